@@ -1,0 +1,128 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/core/Component.hpp"
+#include "platform/core/Ref.hpp"
+#include "platform/core/Transform.hpp"
+
+namespace platform {
+
+class ObjectRegistry;
+
+// A node of the running scene: name, tag, layer, active flag, transform and components in order. Objects
+// are made and removed only through their ObjectRegistry, which keeps the creation order, the tag index and
+// the end-of-frame removal.
+//
+// Active flags: an object is active in the hierarchy when it and all its ancestors are active. An inactive
+// object is hidden, gets no calls and is not found by tag or type.
+class GameObject {
+ public:
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+  ~GameObject();
+
+  const std::string& name() const { return name_; }
+  void setName(std::string name) { name_ = std::move(name); }
+  const std::string& tag() const { return tag_; }
+  void setTag(std::string_view tag);
+  bool compareTag(std::string_view tag) const { return tag_ == tag; }
+  int layer() const { return layer_; }
+  void setLayer(int layer) { layer_ = layer; }
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  void setActive(bool active);
+
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+
+  // The first component of type T (or derived from it), or null.
+  template <class T>
+  T* getComponent() const;
+  template <class T>
+  std::vector<T*> getComponents() const;
+  // Searches this object, then its descendants depth first; inactive descendants only with `includeInactive`.
+  template <class T>
+  T* getComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  T& addComponent();
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  ObjectRegistry& registry() const { return *registry_; }
+  const ObjectHandle& handle() const { return handle_; }
+  // Position in creation order; later objects have larger serials.
+  std::uint64_t serial() const { return serial_; }
+  // Destroy was asked for; the object goes at the end of the frame and exists until then.
+  bool isDestroyed() const { return destroyed_; }
+  bool keptBetweenScenes() const { return kept_; }
+
+ private:
+  friend class ObjectRegistry;
+  friend class Transform;
+  GameObject(ObjectRegistry& registry, std::string name);
+
+  Component& attach(std::unique_ptr<Component> component, const TypeInfo& type);
+  // Called after the parent or an active flag changed: sends the enable and disable hooks to every object
+  // of the subtree whose active-in-hierarchy flag flipped.
+  void hierarchyChanged(bool wasActive);
+  void refreshActive(bool parentActive);
+
+  ObjectRegistry* registry_;
+  ObjectHandle handle_;
+  std::uint64_t serial_ = 0;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  // Hooks run only once the object has left its creation stage (a scene load wakes objects after every
+  // object of the file exists).
+  bool live_ = false;
+  bool destroyed_ = false;
+  bool kept_ = false;
+  Transform transform_;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+template <class T>
+T* GameObject::getComponent() const {
+  for (const auto& component : components_) {
+    if (auto* typed = dynamic_cast<T*>(component.get())) return typed;
+  }
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::getComponents() const {
+  std::vector<T*> found;
+  for (const auto& component : components_) {
+    if (auto* typed = dynamic_cast<T*>(component.get())) found.push_back(typed);
+  }
+  return found;
+}
+
+template <class T>
+T* GameObject::getComponentInChildren(bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy_) return nullptr;
+  if (T* own = getComponent<T>()) return own;
+  for (Transform* child : transform_.children()) {
+    if (T* found = child->gameObject().getComponentInChildren<T>(includeInactive)) return found;
+  }
+  return nullptr;
+}
+
+template <class T>
+T& GameObject::addComponent() {
+  static_assert(std::is_base_of_v<Component, T>, "addComponent<T>: T must derive from platform::Component");
+  static_assert(requires { T::typeInfo(); },
+                "addComponent<T>: T needs `static const platform::TypeInfo& typeInfo()` built with describe<T>()");
+  return static_cast<T&>(attach(std::make_unique<T>(), T::typeInfo()));
+}
+
+}  // namespace platform

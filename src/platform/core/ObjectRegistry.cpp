@@ -1,0 +1,315 @@
+#include "platform/core/ObjectRegistry.hpp"
+
+#include <algorithm>
+
+#include "platform/core/Log.hpp"
+#include "platform/core/TypeInfo.hpp"
+
+namespace platform {
+
+GameObject* ObjectHandle::get() const { return registry != nullptr ? registry->resolve(*this) : nullptr; }
+
+ObjectRegistry::ObjectRegistry(Log& log, std::uint64_t seed) : log_(&log), random_(seed), routines_(clock_, log) {}
+
+ObjectRegistry::~ObjectRegistry() {
+  // Routine frames may hold references into objects; end them first, without resuming.
+  routines_.cancelAll();
+  objects_.clear();
+}
+
+GameObject* ObjectRegistry::resolve(const ObjectHandle& handle) const {
+  if (handle.registry != this || handle.index >= slots_.size()) return nullptr;
+  const Slot& slot = slots_[handle.index];
+  return slot.generation == handle.generation ? slot.object : nullptr;
+}
+
+GameObject& ObjectRegistry::createObject(std::string name, Transform* parent) {
+  auto object = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
+  std::uint32_t index;
+  if (!freeSlots_.empty()) {
+    index = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    index = static_cast<std::uint32_t>(slots_.size());
+    slots_.emplace_back();
+  }
+  slots_[index].object = object.get();
+  object->handle_ = ObjectHandle{this, index, slots_[index].generation};
+  object->serial_ = nextSerial_++;
+  GameObject& created = *object;
+  objects_.push_back(std::move(object));
+  tags_[created.tag_].push_back(&created);
+  if (parent != nullptr) {
+    created.transform_.parent_ = parent;
+    parent->children_.push_back(&created.transform_);
+    created.activeInHierarchy_ = parent->gameObject().activeInHierarchy();
+  }
+  return created;
+}
+
+void ObjectRegistry::componentAttached(GameObject& object, Component& component) {
+  if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
+    behaviours_.push_back(behaviour);
+    pendingStart_.push_back(behaviour);
+  }
+  // A component added to a live, active object wakes at once.
+  if (object.live_ && object.activeInHierarchy_ && !component.awoken_) {
+    component.awoken_ = true;
+    component.awake();
+    component.onEnable();
+  }
+}
+
+void ObjectRegistry::wake(GameObject& root) {
+  // Tree order: the root, then each child's subtree. Collected first, because an awake() may clone or
+  // re-parent objects.
+  std::vector<GameObject*> order;
+  std::vector<GameObject*> stack{&root};
+  while (!stack.empty()) {
+    GameObject* object = stack.back();
+    stack.pop_back();
+    order.push_back(object);
+    const auto& children = object->transform_.children();
+    for (auto child = children.rbegin(); child != children.rend(); ++child) stack.push_back(&(*child)->gameObject());
+  }
+  for (GameObject* object : order) object->live_ = true;
+  for (GameObject* object : order) {
+    if (object->activeInHierarchy_) enableComponents(*object);
+  }
+}
+
+void ObjectRegistry::enableComponents(GameObject& object) {
+  const auto& components = object.components_;
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    Component& component = *components[i];
+    if (!component.awoken_) {
+      component.awoken_ = true;
+      component.awake();
+    }
+    // awake() may have deactivated the object.
+    if (object.activeInHierarchy_) component.onEnable();
+  }
+}
+
+void ObjectRegistry::activationChanged(GameObject& object, bool active) {
+  if (active) {
+    enableComponents(object);
+  } else {
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+      if (object.components_[i]->awoken_) object.components_[i]->onDisable();
+    }
+  }
+}
+
+void ObjectRegistry::tagChanged(GameObject& object, const std::string& oldTag) {
+  auto& oldList = tags_[oldTag];
+  oldList.erase(std::remove(oldList.begin(), oldList.end(), &object), oldList.end());
+  // Keep each tag's list in creation order, so "the first found" stays the oldest.
+  auto& list = tags_[object.tag_];
+  auto at = std::lower_bound(list.begin(), list.end(), &object,
+                             [](const GameObject* a, const GameObject* b) { return a->serial_ < b->serial_; });
+  list.insert(at, &object);
+}
+
+GameObject* ObjectRegistry::findWithTag(std::string_view tag) const {
+  auto found = tags_.find(tag);
+  if (found == tags_.end()) return nullptr;
+  for (GameObject* object : found->second) {
+    if (object->activeInHierarchy_) return object;
+  }
+  return nullptr;
+}
+
+std::vector<GameObject*> ObjectRegistry::findAllWithTag(std::string_view tag) const {
+  std::vector<GameObject*> all;
+  auto found = tags_.find(tag);
+  if (found == tags_.end()) return all;
+  for (GameObject* object : found->second) {
+    if (object->activeInHierarchy_) all.push_back(object);
+  }
+  return all;
+}
+
+GameObject* ObjectRegistry::find(std::string_view name) const {
+  for (const auto& object : objects_) {
+    if (object->activeInHierarchy_ && object->name_ == name) return object.get();
+  }
+  return nullptr;
+}
+
+GameObject& ObjectRegistry::cloneTree(const GameObject& source, Transform* parent, CloneMap& map,
+                                      std::vector<std::pair<const Component*, Component*>>& pairs) {
+  GameObject& copy = createObject(source.name_, parent);
+  map.objects.emplace(&source, &copy);
+  copy.layer_ = source.layer_;
+  if (source.tag_ != copy.tag_) copy.setTag(source.tag_);
+  copy.activeSelf_ = source.activeSelf_;
+  copy.activeInHierarchy_ = source.activeSelf_ && (parent == nullptr || parent->gameObject().activeInHierarchy_);
+  copy.transform_.localPosition_ = source.transform_.localPosition_;
+  copy.transform_.localEuler_ = source.transform_.localEuler_;
+  copy.transform_.localRotation_ = source.transform_.localRotation_;
+  copy.transform_.localScale_ = source.transform_.localScale_;
+  for (const auto& component : source.components_) {
+    Component& made = copy.attach(component->type().create(), component->type());
+    made.enabled = component->enabled;
+    map.components.emplace(component.get(), &made);
+    pairs.emplace_back(component.get(), &made);
+  }
+  for (Transform* child : source.transform_.children()) cloneTree(child->gameObject(), &copy.transform_, map, pairs);
+  return copy;
+}
+
+GameObject& ObjectRegistry::instantiateAt(const GameObject& source, Transform* parent, const Vec3* position,
+                                          const Quat* rotation) {
+  CloneMap map;
+  std::vector<std::pair<const Component*, Component*>> pairs;
+  GameObject& root = cloneTree(source, parent, map, pairs);
+  // Field values are copied once every object of the tree exists, so references can be remapped.
+  for (const auto& [from, to] : pairs) {
+    for (const FieldInfo& field : from->type().fields) {
+      if (field.designer) field.copy(*from, *to, map);
+    }
+  }
+  if (parent == nullptr) {
+    root.transform_.setPosition(position != nullptr ? *position : source.transform_.position());
+    if (rotation != nullptr) {
+      root.transform_.setRotation(*rotation);
+    } else if (source.transform_.parent() == nullptr) {
+      root.transform_.setLocalEulerAngles(source.transform_.localEuler_);
+    } else {
+      root.transform_.setRotation(source.transform_.rotation());
+    }
+  } else {
+    if (position != nullptr) root.transform_.setPosition(*position);
+    if (rotation != nullptr) root.transform_.setRotation(*rotation);
+  }
+  wake(root);
+  return root;
+}
+
+GameObject& ObjectRegistry::instantiate(const GameObject& source) { return instantiateAt(source, nullptr, nullptr, nullptr); }
+
+GameObject& ObjectRegistry::instantiate(const GameObject& source, const Vec3& position, const Quat& rotation) {
+  return instantiateAt(source, nullptr, &position, &rotation);
+}
+
+GameObject& ObjectRegistry::instantiate(const GameObject& source, Transform* parent) {
+  return instantiateAt(source, parent, nullptr, nullptr);
+}
+
+void ObjectRegistry::destroy(GameObject& object, double seconds) {
+  if (object.registry_ != this || object.destroyed_) return;
+  if (seconds > 0.0) {
+    timers_.push_back({clock_.nowNanos() + Clock::toNanos(seconds), object.handle_});
+    return;
+  }
+  markDestroyed(object);
+}
+
+void ObjectRegistry::markDestroyed(GameObject& object) {
+  if (object.destroyed_) return;
+  object.destroyed_ = true;
+  marked_.push_back(&object);
+  for (Transform* child : object.transform_.children()) markDestroyed(child->gameObject());
+}
+
+void ObjectRegistry::keepBetweenScenes(GameObject& object) {
+  std::vector<GameObject*> stack{&object.transform_.root().gameObject()};
+  while (!stack.empty()) {
+    GameObject* node = stack.back();
+    stack.pop_back();
+    node->kept_ = true;
+    for (Transform* child : node->transform_.children()) stack.push_back(&child->gameObject());
+  }
+}
+
+void ObjectRegistry::runStart() {
+  // Only behaviours waiting at the start of the phase: those created during it start next frame.
+  std::vector<Behaviour*> waiting;
+  waiting.swap(pendingStart_);
+  std::vector<Behaviour*> later;
+  for (Behaviour* behaviour : waiting) {
+    GameObject& object = behaviour->gameObject();
+    if (object.activeInHierarchy_ && behaviour->enabled && behaviour->awoken_) {
+      behaviour->started_ = true;
+      behaviour->start();
+    } else {
+      later.push_back(behaviour);
+    }
+  }
+  // Keep creation order: those still waiting come before any created during the phase.
+  later.insert(later.end(), pendingStart_.begin(), pendingStart_.end());
+  pendingStart_.swap(later);
+}
+
+void ObjectRegistry::runUpdate() {
+  const std::size_t count = behaviours_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Behaviour* behaviour = behaviours_[i];
+    if (behaviour->started_ && behaviour->enabled && behaviour->object_->activeInHierarchy_) behaviour->update();
+  }
+}
+
+void ObjectRegistry::endFrame() {
+  if (!timers_.empty()) {
+    std::vector<Timer> waiting;
+    for (const Timer& timer : timers_) {
+      if (timer.dueNanos <= clock_.nowNanos()) {
+        if (GameObject* object = resolve(timer.object)) markDestroyed(*object);
+      } else {
+        waiting.push_back(timer);
+      }
+    }
+    timers_.swap(waiting);
+  }
+  removeMarked();
+}
+
+void ObjectRegistry::clearScene() {
+  for (const auto& object : objects_) {
+    if (!object->kept_) markDestroyed(*object);
+  }
+  removeMarked();
+}
+
+void ObjectRegistry::removeMarked() {
+  if (marked_.empty()) return;
+  // onDestroy() may destroy further objects; they go in the same removal.
+  std::vector<GameObject*> dying;
+  while (!marked_.empty()) {
+    std::vector<GameObject*> batch;
+    batch.swap(marked_);
+    std::sort(batch.begin(), batch.end(), [](const GameObject* a, const GameObject* b) { return a->serial_ < b->serial_; });
+    for (GameObject* object : batch) {
+      for (std::size_t i = 0; i < object->components_.size(); ++i) {
+        Component& component = *object->components_[i];
+        if (!component.awoken_) continue;
+        if (object->activeInHierarchy_) component.onDisable();
+        component.onDestroy();
+      }
+      dying.push_back(object);
+    }
+  }
+  for (GameObject* object : dying) {
+    for (const auto& component : object->components_) {
+      if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) routines_.cancelOwnedBy(*behaviour);
+    }
+  }
+  auto gone = [](const auto* item) { return item->gameObject().destroyed_; };
+  behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), gone), behaviours_.end());
+  pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), gone), pendingStart_.end());
+  for (GameObject* object : dying) {
+    auto& list = tags_[object->tag_];
+    list.erase(std::remove(list.begin(), list.end(), object), list.end());
+    Transform* parent = object->transform_.parent_;
+    if (parent != nullptr && !parent->gameObject().destroyed_) parent->detachChild(&object->transform_);
+    Slot& slot = slots_[object->handle_.index];
+    slot.object = nullptr;
+    ++slot.generation;
+    freeSlots_.push_back(object->handle_.index);
+  }
+  objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](const auto& object) { return object->destroyed_; }),
+                 objects_.end());
+}
+
+}  // namespace platform
