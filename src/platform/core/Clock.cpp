@@ -14,8 +14,7 @@ std::int64_t Clock::toNanos(double seconds) {
   return static_cast<std::int64_t>(std::llround(nanos));
 }
 
-void Clock::beginFrame(double realSeconds) {
-  ++frame_;
+void Clock::advance(double realSeconds) {
   double real = std::clamp(std::isnan(realSeconds) ? 0.0 : realSeconds, 0.0, kMaxFrameSeconds);
   std::int64_t step = toNanos(real * static_cast<double>(timeScale_));
   nowNanos_ += step;

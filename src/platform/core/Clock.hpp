@@ -14,7 +14,14 @@ class Clock {
 
   // Starts frame `frame()` + 1 after `realSeconds` of unscaled time: the frame time is capped at 1/3 s,
   // multiplied by the time scale and rounded to whole nanoseconds once.
-  void beginFrame(double realSeconds);
+  void beginFrame(double realSeconds) {
+    nextFrame();
+    advance(realSeconds);
+  }
+  // The two halves of beginFrame, for the world's frame: the frame number moves first (callbacks and input
+  // belong to the new frame), the time after input, so a pause pressed in this frame's input stops it.
+  void nextFrame() { ++frame_; }
+  void advance(double realSeconds);
 
   float deltaTime() const { return deltaTime_; }
   float unscaledDeltaTime() const { return unscaledDeltaTime_; }

@@ -52,6 +52,10 @@ class GameObject {
   T* getComponentInChildren(bool includeInactive = false) const;
   template <class T>
   T& addComponent();
+  // Adds a component made from its type's table (the scene loader's way in).
+  Component& addComponent(std::unique_ptr<Component> component, const TypeInfo& type) {
+    return attach(std::move(component), type);
+  }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
   ObjectRegistry& registry() const { return *registry_; }

@@ -213,6 +213,13 @@ void ObjectRegistry::markDestroyed(GameObject& object) {
   for (Transform* child : object.transform_.children()) markDestroyed(child->gameObject());
 }
 
+void ObjectRegistry::discard(const std::vector<GameObject*>& objects) {
+  for (GameObject* object : objects) {
+    if (!object->live_) markDestroyed(*object);
+  }
+  removeMarked();
+}
+
 void ObjectRegistry::keepBetweenScenes(GameObject& object) {
   std::vector<GameObject*> stack{&object.transform_.root().gameObject()};
   while (!stack.empty()) {

@@ -49,6 +49,8 @@ class ObjectRegistry {
   // Marks an object and its children for removal at the end of this frame, or once `seconds` of scaled
   // time have passed.
   void destroy(GameObject& object, double seconds = 0.0);
+  // Removes objects still in their creation stage at once, without hooks (a load that failed).
+  void discard(const std::vector<GameObject*>& objects);
   // The object's whole tree survives scene loads.
   void keepBetweenScenes(GameObject& object);
 

@@ -184,7 +184,7 @@ class Describe {
     return addMessage<R, A...>(name, method);
   }
 
-  operator TypeInfo() && { return std::move(info_); }  // NOLINT: the builder reads as the table it makes
+  operator TypeInfo() const { return info_; }  // NOLINT: the builder reads as the table it makes
 
  private:
   template <class M>

@@ -1,0 +1,49 @@
+#include "platform/scene/TemplateLibrary.hpp"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace platform {
+
+void TemplateLibrary::load(const std::string& folder, const TypeRegistry& types, const AssetLookup& otherAssets,
+                           const std::function<int(std::string_view)>& layerIndex) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  if (!fs::is_directory(folder, error)) return;
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(folder, error)) {
+    if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+
+  std::map<std::string, GameObject*, std::less<>> loaded;
+  AssetLookup assets = [&](std::string_view kind, const std::string& name) -> const void* {
+    if (kind == "template") {
+      auto found = loaded.find(name);
+      return found == loaded.end() ? nullptr : found->second;
+    }
+    return otherAssets ? otherAssets(kind, name) : nullptr;
+  };
+  SceneLoader loader(types, assets, layerIndex);
+  try {
+    for (const fs::path& file : files) {
+      Json document = SceneLoader::readFile(file.string());
+      GameObject& root = loader.addObject(file.string(), document, registry_);
+      // A clone is named after its template.
+      root.setName(file.stem().string());
+      loaded.emplace(file.stem().string(), &root);
+    }
+    loader.resolve();
+  } catch (...) {
+    loader.discard();
+    throw;
+  }
+  templates_.merge(loaded);
+}
+
+const GameObject* TemplateLibrary::find(std::string_view name) const {
+  auto found = templates_.find(name);
+  return found == templates_.end() ? nullptr : found->second;
+}
+
+}  // namespace platform

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/ObjectRegistry.hpp"
+#include "platform/scene/SceneList.hpp"
+#include "platform/scene/SceneLoader.hpp"
+#include "platform/scene/TemplateLibrary.hpp"
+#include "platform/scene/TypeRegistry.hpp"
+#include "platform/scene/WorldSystem.hpp"
+
+namespace platform {
+
+class Log;
+
+// The running game: the scene's objects, the template library, the scene list and the frame. Both front
+// ends drive it the same way, one frame() per frame, so the desktop game and the headless runner run the
+// same steps in the same order:
+//
+//   1. queued callbacks (advertising)        6. update()
+//   2. input                                 7. timed routines whose wait is over
+//   3. frame time (capped, scaled)           8. animation, audio, interface
+//   4. physics fixed steps and contacts      9. removal of destroyed objects, then a requested scene load
+//   5. start()                              10. the front end draws or records (outside the world)
+class World {
+ public:
+  World(Log& log, const TypeRegistry& types, std::string dataDir, std::uint64_t seed = 0);
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+  ~World();
+
+  // Reads the scene list and the templates. Throws LoadError.
+  void loadData();
+  // Loads the first scene (or `name`) before frame 0. Throws LoadError for a scene that does not load.
+  void startScene(std::optional<std::string> name = {});
+  // Runs frame steps 1 to 9 after `realSeconds` of unscaled time.
+  void frame(double realSeconds);
+
+  // Asks for a scene to replace the running one at the end of this frame. A name that is not in the scene
+  // list writes an error and changes nothing; of several requests in one frame the last is carried out.
+  void loadScene(std::string_view name);
+  const std::string& sceneName() const { return sceneName_; }
+  const SceneList& sceneList() const { return sceneList_; }
+  const std::string& dataDir() const { return dataDir_; }
+
+  // Builds a scene from JSON objects into the running world now (tests and tools); no file needed.
+  std::vector<GameObject*> buildObjects(const Json& objects, const std::string& file = "<inline>");
+
+  ObjectRegistry& objects() { return objects_; }
+  const ObjectRegistry& objects() const { return objects_; }
+  Log& log() const { return *log_; }
+  Clock& clock() { return objects_.clock(); }
+  const TemplateLibrary& templates() const { return templates_; }
+  const TypeRegistry& types() const { return *types_; }
+  std::int64_t frameCount() const { return objects_.clock().frame() + 1; }
+
+  // Systems take part in the frame in the order they are added.
+  void addSystem(WorldSystem& system) { systems_.push_back(&system); }
+  // Where field values of another asset kind ("clip", "sound") are found.
+  void addAssetKind(std::string kind, AssetLookup lookup) { assetKinds_[std::move(kind)] = std::move(lookup); }
+  // Layer names for data files; index = layer number. "Default" is layer 0 unless set otherwise.
+  void setLayerNames(std::vector<std::string> names) { layerNames_ = std::move(names); }
+  int layerIndex(std::string_view name) const;
+
+  // The world that owns a component's object.
+  static World& of(const Component& component);
+
+  // Asks the front end to stop after this frame.
+  void quit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+ private:
+  const void* findAsset(std::string_view kind, const std::string& name) const;
+  Json readScene(const std::string& name) const;
+  // Builds and wakes a scene's objects; throws LoadError with nothing left behind.
+  void replaceScene(const std::string& name, const Json& objects);
+
+  Log* log_;
+  const TypeRegistry* types_;
+  std::string dataDir_;
+  ObjectRegistry objects_;
+  TemplateLibrary templates_;
+  SceneList sceneList_;
+  std::string sceneName_;
+  std::optional<std::string> pendingLoad_;
+  std::vector<WorldSystem*> systems_;
+  std::map<std::string, AssetLookup, std::less<>> assetKinds_;
+  std::vector<std::string> layerNames_{"Default"};
+  bool quitRequested_ = false;
+};
+
+}  // namespace platform

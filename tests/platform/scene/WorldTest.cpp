@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include "support/WorldFixture.hpp"
+
+namespace {
+
+using testsupport::Journal;
+using Strings = std::vector<std::string>;
+
+class WorldTest : public testsupport::WorldFixture {};
+
+TEST_F(WorldTest, HooksFollowTheFrameOrderForLoadedClonedActivatedAndDestroyedObjects) {
+  writeScenes({"Main"});
+  write("templates/Spawned.json", R"({"components": [{"type": "Journal"}]})");
+  write("scenes/Main.json", R"({"objects": [
+    {"name": "A", "components": [{"type": "Journal", "cloneInUpdate": true, "spawn": {"template": "Spawned"}}],
+     "children": [{"name": "B", "components": [{"type": "Journal"}]}]},
+    {"name": "C", "active": false, "components": [{"type": "Journal"}]}
+  ]})");
+  world().loadData();
+  world().startScene();
+  EXPECT_EQ(journal(), (Strings{"A.awake", "A.onEnable", "B.awake", "B.onEnable"}));
+
+  journal().clear();
+  frames(1);  // the clone wakes at once, inside A's update, and is not updated in this frame
+  EXPECT_EQ(journal(), (Strings{"A.start", "B.start", "A.update", "Spawned.awake", "Spawned.onEnable", "B.update"}));
+
+  journal().clear();
+  frames(1);
+  named("C")->setActive(true);  // activated between frames: woken now, started in the next start phase
+  EXPECT_EQ(journal(), (Strings{"Spawned.start", "A.update", "B.update", "Spawned.update", "C.awake", "C.onEnable"}));
+
+  journal().clear();
+  frames(1);
+  EXPECT_EQ(journal(), (Strings{"C.start", "A.update", "B.update", "C.update", "Spawned.update"}));
+
+  journal().clear();
+  world().objects().destroy(*named("B"));
+  frames(1);  // B still exists through this frame and goes at its end
+  EXPECT_EQ(journal(), (Strings{"A.update", "B.update", "C.update", "Spawned.update", "B.onDisable", "B.onDestroy"}));
+  EXPECT_EQ(named("B"), nullptr);
+  EXPECT_EQ(named("A")->transform().childCount(), 0u);
+  EXPECT_EQ(capture_.count(platform::LogLevel::Error), 0u);
+}
+
+TEST_F(WorldTest, SceneLoadReplacesTheSceneAtTheEndOfTheFrameAndKeepsKeptObjects) {
+  writeScenes({"First", "Second"});
+  write("scenes/First.json", R"({"objects": [
+    {"name": "Keeper", "components": [{"type": "Journal"}]},
+    {"name": "Temp", "components": [{"type": "Journal"}]}]})");
+  write("scenes/Second.json", R"({"objects": [{"name": "Fresh", "components": [{"type": "Journal"}]}]})");
+  world().loadData();
+  world().startScene();
+  world().objects().keepBetweenScenes(*named("Keeper"));
+  world().clock().setTimeScale(0.5f);
+  frames(1);
+
+  journal().clear();
+  world().loadScene("Second");
+  EXPECT_EQ(world().sceneName(), "First");  // nothing happens until the end of the frame
+  frames(1);
+  EXPECT_EQ(journal(), (Strings{"Keeper.update", "Temp.update", "Temp.onDisable", "Temp.onDestroy", "Fresh.awake",
+                                "Fresh.onEnable"}));
+  EXPECT_EQ(world().sceneName(), "Second");
+  EXPECT_NE(named("Keeper"), nullptr);
+  EXPECT_EQ(named("Temp"), nullptr);
+  EXPECT_FLOAT_EQ(world().clock().timeScale(), 0.5f);  // the time scale is not part of a scene
+
+  journal().clear();
+  frames(1);
+  EXPECT_EQ(journal(), (Strings{"Fresh.start", "Keeper.update", "Fresh.update"}));  // the kept one never restarts
+}
+
+TEST_F(WorldTest, LoadRequestsOutsideTheListFailAndTheLastValidRequestIsCarriedOutOnce) {
+  writeScenes({"First", "Second", "Third"});
+  write("scenes/First.json", R"({"objects": [{"name": "One", "components": [{"type": "Journal"}]}]})");
+  write("scenes/Second.json", R"({"objects": [{"name": "Two", "components": [{"type": "Journal"}]}]})");
+  write("scenes/Third.json", R"({"objects": [{"name": "Three", "components": [{"type": "Journal"}]}]})");
+  world().loadData();
+  world().startScene();
+
+  world().loadScene("Nowhere");
+  frames(1);
+  EXPECT_EQ(world().sceneName(), "First");
+  EXPECT_TRUE(capture_.contains(platform::LogLevel::Error, "Nowhere"));
+
+  journal().clear();
+  world().loadScene("Second");
+  world().loadScene("Third");
+  world().loadScene("Nowhere");
+  frames(1);
+  EXPECT_EQ(world().sceneName(), "Third");
+  EXPECT_EQ(std::count(journal().begin(), journal().end(), "Three.awake"), 1);
+  EXPECT_EQ(std::count(journal().begin(), journal().end(), "Two.awake"), 0);
+}
+
+struct BrokenScene {
+  const char* what;
+  const char* objects;
+  const char* path;
+  const char* reason;
+};
+
+class WorldBrokenSceneTest : public testsupport::WorldFixture, public ::testing::WithParamInterface<BrokenScene> {};
+
+TEST_P(WorldBrokenSceneTest, IsReportedWithFilePathAndReasonAndLeavesTheRunningSceneAlone) {
+  const BrokenScene& broken = GetParam();
+  writeScenes({"Good", "Broken"});
+  write("templates/Known.json", R"({"components": [{"type": "Journal"}]})");
+  write("scenes/Good.json", R"({"objects": [{"name": "Survivor", "components": [{"type": "Journal"}]}]})");
+  write("scenes/Broken.json", std::string("{\"objects\": ") + broken.objects + "}");
+  world().loadData();
+
+  try {
+    world().startScene("Broken");
+    FAIL() << "the broken scene loaded";
+  } catch (const platform::LoadError& error) {
+    EXPECT_NE(error.file().find("Broken.json"), std::string::npos);
+    EXPECT_EQ(error.path(), broken.path);
+    EXPECT_NE(error.reason().find(broken.reason), std::string::npos) << error.what();
+  }
+  EXPECT_TRUE(world().objects().objects().empty());  // nothing of it stayed
+
+  // At run time the same file is refused with an error and the running scene goes on.
+  world().startScene("Good");
+  journal().clear();
+  world().loadScene("Broken");
+  frames(1);
+  EXPECT_EQ(world().sceneName(), "Good");
+  ASSERT_NE(named("Survivor"), nullptr);
+  EXPECT_EQ(world().objects().objects().size(), 1u);
+  EXPECT_TRUE(capture_.contains(platform::LogLevel::Error, broken.reason));
+  EXPECT_EQ(journal(), (Strings{"Survivor.start", "Survivor.update"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WorldBrokenSceneTest,
+    ::testing::Values(
+        BrokenScene{"syntax", R"([{"name": "A",, }])", "", "invalid JSON at line 1"},
+        BrokenScene{"type", R"([{"name": "A", "components": [{"type": "Jornal"}]}])", "/objects/0/components/0/type",
+                    "unknown component type \"Jornal\""},
+        BrokenScene{"field", R"([{"components": [{"type": "Journal", "speedd": 2}]}])", "/objects/0/components/0/speedd",
+                    "unknown field \"speedd\""},
+        BrokenScene{"kind", R"([{"components": [{"type": "Journal", "count": "three"}]}])",
+                    "/objects/0/components/0/count", "expected a whole number"},
+        BrokenScene{"nested", R"([{"name": "A"}, {"children": [{"components": [{"type": "Journal", "flag": 1}]}]}])",
+                    "/objects/1/children/0/components/0/flag", "expected true or false"},
+        BrokenScene{"dangling", R"([{"components": [{"type": "Journal", "target": {"ref": "nobody"}}]}])",
+                    "/objects/0/components/0/target", "dangling reference"},
+        BrokenScene{"template", R"([{"components": [{"type": "Journal", "spawn": {"template": "Unknown"}}]}])",
+                    "/objects/0/components/0/spawn", "no template named \"Unknown\""},
+        BrokenScene{"entry", R"([{"name": "A", "colour": 1}])", "/objects/0/colour", "unknown object entry"},
+        BrokenScene{"runtime", R"([{"components": [{"type": "Journal", "updates": 3}]}])",
+                    "/objects/0/components/0/updates", "set by the game"},
+        BrokenScene{"list", R"([{"components": [{"type": "Journal", "tags": ["a", 2]}]}])",
+                    "/objects/0/components/0/tags/1", "expected a string"},
+        BrokenScene{"transform", R"([{"transform": {"position": [1, 2]}}])", "/objects/0/transform/position",
+                    "expected [x, y, z]"},
+        BrokenScene{"duplicate", R"([{"id": "x"}, {"id": "x"}])", "/objects/1/id", "duplicate id"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(WorldTest, SceneFilesSetFieldsReferencesAndPlacement) {
+  writeScenes({"Main"});
+  write("templates/Known.json", R"({"tag": "Enemy", "components": [{"type": "Journal"}]})");
+  write("scenes/Main.json", R"({"objects": [
+    {"id": "hero", "name": "Hero", "tag": "Player", "transform": {"position": [1, 2, 3], "rotation": [0, 180, 0]}},
+    {"name": "Watcher", "layer": 0, "components": [{"type": "Journal", "count": 3, "speed": 2.5, "label": "hi",
+      "flag": true, "offset": [0, 1, 0], "target": {"ref": "hero"}, "spawn": {"template": "Known"},
+      "tags": ["a", "b"]}]}]})");
+  world().loadData();
+  world().startScene();
+
+  auto* watcher = named("Watcher")->getComponent<Journal>();
+  ASSERT_NE(watcher, nullptr);
+  EXPECT_EQ(watcher->count, 3);
+  EXPECT_FLOAT_EQ(watcher->speed, 2.5f);
+  EXPECT_EQ(watcher->label, "hi");
+  EXPECT_TRUE(watcher->flag);
+  EXPECT_EQ(watcher->offset, platform::Vec3(0, 1, 0));
+  EXPECT_EQ(watcher->target.get(), named("Hero"));
+  EXPECT_EQ(watcher->tags, (Strings{"a", "b"}));
+  EXPECT_EQ(world().objects().findWithTag("Player"), named("Hero"));
+  EXPECT_EQ(named("Hero")->transform().position(), platform::Vec3(1, 2, 3));
+  EXPECT_EQ(named("Hero")->transform().eulerAngles(), platform::Vec3(0, 180, 0));
+
+  // Templates are not part of the scene until cloned; a clone is named after its template.
+  EXPECT_EQ(world().objects().findWithTag("Enemy"), nullptr);
+  platform::GameObject& clone = world().objects().instantiate(*watcher->spawn.root);
+  EXPECT_EQ(clone.name(), "Known");
+  EXPECT_EQ(world().objects().findWithTag("Enemy"), &clone);
+}
+
+}  // namespace

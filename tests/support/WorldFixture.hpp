@@ -1,0 +1,117 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/Log.hpp"
+#include "platform/core/TypeInfo.hpp"
+#include "platform/scene/World.hpp"
+
+namespace testsupport {
+
+// A behaviour that writes "<object>.<hook>" into a shared journal, with designer fields of the common
+// kinds so scene files can exercise the loader.
+class Journal final : public platform::Behaviour {
+ public:
+  static std::vector<std::string>& entries() {
+    static std::vector<std::string> list;
+    return list;
+  }
+  static const platform::TypeInfo& typeInfo() {
+    static const platform::TypeInfo info = platform::describe<Journal>("Journal")
+                                               .field("count", &Journal::count)
+                                               .field("speed", &Journal::speed)
+                                               .field("label", &Journal::label)
+                                               .field("flag", &Journal::flag)
+                                               .field("offset", &Journal::offset)
+                                               .field("target", &Journal::target)
+                                               .field("spawn", &Journal::spawn)
+                                               .field("tags", &Journal::tags)
+                                               .field("cloneInUpdate", &Journal::cloneInUpdate)
+                                               .state("updates", &Journal::updates);
+    return info;
+  }
+
+  std::int32_t count = 0;
+  float speed = 1.0f;
+  std::string label;
+  bool flag = false;
+  platform::Vec3 offset{0.0f};
+  platform::Ref<platform::GameObject> target;
+  platform::TemplateRef spawn;
+  std::vector<std::string> tags;
+  bool cloneInUpdate = false;
+  std::int32_t updates = 0;
+
+  void awake() override { note("awake"); }
+  void onEnable() override { note("onEnable"); }
+  void start() override { note("start"); }
+  void update() override {
+    ++updates;
+    note("update");
+    if (cloneInUpdate && spawn) {
+      cloneInUpdate = false;
+      instantiate(spawn);
+    }
+  }
+  void onDisable() override { note("onDisable"); }
+  void onDestroy() override { note("onDestroy"); }
+
+ private:
+  void note(const char* hook) { entries().push_back(gameObject().name() + "." + hook); }
+};
+
+// A world over a temporary data folder, with the log captured and a fixed frame time. Tests write the
+// scene list, scenes and templates they need as files.
+class WorldFixture : public ::testing::Test {
+ protected:
+  WorldFixture() {
+    dataDir_ = std::filesystem::path(::testing::TempDir()) /
+               ("lanefire-world-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    std::filesystem::remove_all(dataDir_);
+    std::filesystem::create_directories(dataDir_ / "scenes");
+    std::filesystem::create_directories(dataDir_ / "templates");
+    log_.addSink(capture_);
+    types_.add<Journal>();
+    Journal::entries().clear();
+  }
+  ~WorldFixture() override {
+    world_.reset();
+    std::filesystem::remove_all(dataDir_);
+  }
+
+  void write(const std::string& relative, const std::string& text) {
+    std::ofstream(dataDir_ / relative) << text;
+  }
+  void writeScenes(const std::vector<std::string>& names) {
+    std::string list;
+    for (const auto& name : names) list += (list.empty() ? "\"" : ", \"") + name + "\"";
+    write("scenes.json", "{\"scenes\": [" + list + "]}");
+  }
+  platform::World& world() {
+    if (!world_) world_ = std::make_unique<platform::World>(log_, types_, dataDir_.string(), 7);
+    return *world_;
+  }
+  void frames(int count, double seconds = 0.25) {
+    for (int i = 0; i < count; ++i) world().frame(seconds);
+  }
+  std::vector<std::string>& journal() { return Journal::entries(); }
+  platform::GameObject* named(const std::string& name) {
+    for (const auto& object : world().objects().objects()) {
+      if (object->name() == name) return object.get();
+    }
+    return nullptr;
+  }
+
+  std::filesystem::path dataDir_;
+  platform::Log log_;
+  platform::LogCapture capture_;
+  platform::TypeRegistry types_;
+  std::unique_ptr<platform::World> world_;
+};
+
+}  // namespace testsupport
