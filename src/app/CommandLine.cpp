@@ -1,0 +1,95 @@
+#include "app/CommandLine.hpp"
+
+#include <charconv>
+#include <limits>
+
+namespace {
+
+template <class T>
+bool parseNumber(const std::string& text, T& out) {
+  if (text.empty()) return false;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return error == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+std::string CommandLine::usage() {
+  return "Usage: lanefire [OPTIONS]\n"
+         "\n"
+         "Starts the game at the first scene of data/scenes.json.\n"
+         "\n"
+         "  --headless          run without a window or sound, at a fixed frame time\n"
+         "  --frames N          stop after N frames (headless)\n"
+         "  --fps N             headless frame time is 1/N seconds (default 60)\n"
+         "  --seed N            seed of the game's random numbers\n"
+         "  --settings PATH     settings database (default $XDG_DATA_HOME/lanefire/settings.sqlite3)\n"
+         "  --data DIR          game data folder (default: the installed data/)\n"
+         "  --scene NAME        start in scene NAME instead of the first one\n"
+         "  --verbose           show info lines of the log on stderr\n"
+         "  --version           print the version and exit\n"
+         "  --help              print this help and exit\n";
+}
+
+CommandLine::Result CommandLine::parse(const std::vector<std::string>& arguments) {
+  Result result;
+  CommandLine& options = result.options;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= arguments.size()) {
+        result.error = argument + " needs a value";
+        return false;
+      }
+      out = arguments[++i];
+      return true;
+    };
+    std::string text;
+    if (argument == "--headless") {
+      options.headless = true;
+    } else if (argument == "--help" || argument == "-h") {
+      options.help = true;
+    } else if (argument == "--version") {
+      options.version = true;
+    } else if (argument == "--verbose") {
+      options.verbose = true;
+    } else if (argument == "--frames") {
+      if (!value(text)) return result;
+      std::int64_t frames = 0;
+      if (!parseNumber(text, frames) || frames < 0) {
+        result.error = "--frames needs a whole number of 0 or more, not \"" + text + "\"";
+        return result;
+      }
+      options.frames = frames;
+    } else if (argument == "--fps") {
+      if (!value(text)) return result;
+      int fps = 0;
+      if (!parseNumber(text, fps) || fps < 1 || fps > 1000) {
+        result.error = "--fps needs a whole number from 1 to 1000, not \"" + text + "\"";
+        return result;
+      }
+      options.fps = fps;
+    } else if (argument == "--seed") {
+      if (!value(text)) return result;
+      std::uint64_t seed = 0;
+      if (!parseNumber(text, seed)) {
+        result.error = "--seed needs a whole number of 0 or more, not \"" + text + "\"";
+        return result;
+      }
+      options.seed = seed;
+    } else if (argument == "--settings") {
+      if (!value(text)) return result;
+      options.settingsPath = text;
+    } else if (argument == "--data") {
+      if (!value(text)) return result;
+      options.dataDir = text;
+    } else if (argument == "--scene") {
+      if (!value(text)) return result;
+      options.scene = text;
+    } else {
+      result.error = "unknown option \"" + argument + "\" (see --help)";
+      return result;
+    }
+  }
+  return result;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The options of the lanefire program. parse() never exits: it returns the options or an error text that
+// names the option at fault, and main() decides what to print and which status to return.
+struct CommandLine {
+  bool headless = false;
+  bool help = false;
+  bool version = false;
+  bool verbose = false;
+  std::optional<std::int64_t> frames;
+  int fps = 60;
+  std::optional<std::uint64_t> seed;
+  std::optional<std::string> settingsPath;
+  std::optional<std::string> dataDir;
+  std::optional<std::string> scene;
+
+  struct Result;
+  static Result parse(const std::vector<std::string>& arguments);
+  static std::string usage();
+};
+
+struct CommandLine::Result {
+  CommandLine options;
+  std::string error;  // empty when the command line is good
+};
