@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include "support/RunProgram.hpp"
 
@@ -16,7 +17,9 @@ struct ProgramCase {
 
 class ProgramTest : public ::testing::TestWithParam<ProgramCase> {};
 
-std::string settingsFile() { return ::testing::TempDir() + "lanefire-program-settings.sqlite3"; }
+std::string settingsFile() {
+  return ::testing::TempDir() + "lanefire-program-settings-" + std::to_string(::getpid()) + ".sqlite3";
+}
 
 TEST_P(ProgramTest, ExitsWithTheRightStatusAndMessage) {
   const ProgramCase& c = GetParam();
@@ -48,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ProgramData, ABrokenSceneFileStopsTheStartWithItsFileAndPath) {
   namespace fs = std::filesystem;
-  fs::path data = fs::path(::testing::TempDir()) / "lanefire-program-data";
+  fs::path data = fs::path(::testing::TempDir()) / ("lanefire-program-data-" + std::to_string(::getpid()));
   fs::remove_all(data);
   fs::create_directories(data / "scenes");
   std::ofstream(data / "scenes.json") << R"({"scenes": ["Only"]})";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -70,8 +71,10 @@ class Journal final : public platform::Behaviour {
 class WorldFixture : public ::testing::Test {
  protected:
   WorldFixture() {
+    // CTest runs tests in parallel processes: the folder name must differ between processes.
+    static int counter = 0;
     dataDir_ = std::filesystem::path(::testing::TempDir()) /
-               ("lanefire-world-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+               ("lanefire-world-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
     std::filesystem::remove_all(dataDir_);
     std::filesystem::create_directories(dataDir_ / "scenes");
     std::filesystem::create_directories(dataDir_ / "templates");

@@ -42,6 +42,8 @@ class Component {
   friend class ObjectRegistry;
   GameObject* object_ = nullptr;
   const TypeInfo* type_ = nullptr;
+  // Attach order across the registry; keeps the behaviour list sorted for removal by binary search.
+  unsigned long long serial_ = 0;
   bool awoken_ = false;
 };
 

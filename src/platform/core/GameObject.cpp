@@ -45,6 +45,7 @@ void GameObject::refreshActive(bool parentActive) {
 Component& GameObject::attach(std::unique_ptr<Component> component, const TypeInfo& type) {
   component->object_ = this;
   component->type_ = &type;
+  component->serial_ = registry_->nextComponentSerial_++;
   Component& attached = *component;
   components_.push_back(std::move(component));
   registry_->componentAttached(*this, attached);

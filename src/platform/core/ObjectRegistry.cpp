@@ -7,6 +7,36 @@
 
 namespace platform {
 
+namespace {
+
+// Index of the item with that key in a list sorted by key.
+template <class Item, class KeyOf>
+std::size_t positionOf(const std::vector<Item>& list, std::uint64_t key, KeyOf keyOf) {
+  auto at = std::lower_bound(list.begin(), list.end(), key,
+                             [&](const Item& item, std::uint64_t wanted) { return keyOf(item) < wanted; });
+  return static_cast<std::size_t>(at - list.begin());
+}
+
+// Removes the items at the given positions, keeping the order of the rest.
+template <class Item>
+void eraseAt(std::vector<Item>& list, std::vector<std::size_t>& positions) {
+  if (positions.empty()) return;
+  std::sort(positions.begin(), positions.end());
+  positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+  std::size_t write = positions.front();
+  std::size_t next = 0;
+  for (std::size_t read = positions.front(); read < list.size(); ++read) {
+    if (next < positions.size() && positions[next] == read) {
+      ++next;
+      continue;
+    }
+    list[write++] = std::move(list[read]);
+  }
+  list.resize(write);
+}
+
+}  // namespace
+
 GameObject* ObjectHandle::get() const { return registry != nullptr ? registry->resolve(*this) : nullptr; }
 
 ObjectRegistry::ObjectRegistry(Log& log, std::uint64_t seed) : log_(&log), random_(seed), routines_(clock_, log) {}
@@ -297,17 +327,32 @@ void ObjectRegistry::removeMarked() {
       dying.push_back(object);
     }
   }
+  if (!routines_.empty()) routines_.cancelOwnedByDestroyed();
+
+  // The lists are kept in creation order, so each removed item is found by binary search and only the
+  // part after the first removed item moves; nothing scans the whole scene per removal.
+  std::vector<std::size_t> positions;
   for (GameObject* object : dying) {
     for (const auto& component : object->components_) {
-      if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) routines_.cancelOwnedBy(*behaviour);
+      if (dynamic_cast<Behaviour*>(component.get()) == nullptr) continue;
+      auto at = std::lower_bound(behaviours_.begin(), behaviours_.end(), component->serial_,
+                                 [](const Behaviour* b, unsigned long long serial) { return b->serial_ < serial; });
+      positions.push_back(static_cast<std::size_t>(at - behaviours_.begin()));
     }
   }
-  auto gone = [](const auto* item) { return item->gameObject().destroyed_; };
-  behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), gone), behaviours_.end());
-  pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), gone), pendingStart_.end());
+  eraseAt(behaviours_, positions);
+  pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
+                                     [](const Behaviour* b) { return b->gameObject().destroyed_; }),
+                      pendingStart_.end());
+
+  std::unordered_map<std::vector<GameObject*>*, std::vector<std::size_t>> tagPositions;
   for (GameObject* object : dying) {
     auto& list = tags_[object->tag_];
-    list.erase(std::remove(list.begin(), list.end(), object), list.end());
+    tagPositions[&list].push_back(positionOf(list, object->serial_, [](GameObject* o) { return o->serial_; }));
+  }
+  for (auto& [list, at] : tagPositions) eraseAt(*list, at);
+
+  for (GameObject* object : dying) {
     Transform* parent = object->transform_.parent_;
     if (parent != nullptr && !parent->gameObject().destroyed_) parent->detachChild(&object->transform_);
     Slot& slot = slots_[object->handle_.index];
@@ -315,8 +360,13 @@ void ObjectRegistry::removeMarked() {
     ++slot.generation;
     freeSlots_.push_back(object->handle_.index);
   }
-  objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](const auto& object) { return object->destroyed_; }),
-                 objects_.end());
+  positions.clear();
+  for (GameObject* object : dying) {
+    positions.push_back(
+        positionOf(objects_, object->serial_, [](const std::unique_ptr<GameObject>& o) { return o->serial_; }));
+  }
+  // The objects themselves go here, with their components.
+  eraseAt(objects_, positions);
 }
 
 }  // namespace platform

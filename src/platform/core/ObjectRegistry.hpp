@@ -119,6 +119,7 @@ class ObjectRegistry {
   Random random_;
   RoutineScheduler routines_;
   std::uint64_t nextSerial_ = 0;
+  unsigned long long nextComponentSerial_ = 0;
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> freeSlots_;
   std::vector<std::unique_ptr<GameObject>> objects_;

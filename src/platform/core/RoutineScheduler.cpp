@@ -130,6 +130,17 @@ void RoutineScheduler::cancelOwnedBy(const Behaviour& owner) {
   if (resuming_ == 0) compact();
 }
 
+void RoutineScheduler::cancelOwnedByDestroyed() {
+  for (Routine::Handle& handle : routines_) {
+    if (handle && handle.promise().owner->gameObject().isDestroyed()) {
+      handle.promise().cancelled = true;
+      handle.destroy();
+      handle = {};
+    }
+  }
+  compact();
+}
+
 void RoutineScheduler::cancelAll() {
   for (Routine::Handle& handle : routines_) {
     if (handle) handle.destroy();

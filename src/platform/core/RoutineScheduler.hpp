@@ -28,9 +28,12 @@ class RoutineScheduler {
   void resumeDue();
   // Ends every routine owned by `owner`.
   void cancelOwnedBy(const Behaviour& owner);
+  // Ends every routine whose owner's object is marked destroyed, in one pass (the end-of-frame removal).
+  void cancelOwnedByDestroyed();
   void cancelAll();
 
   std::size_t activeCount() const;
+  bool empty() const { return routines_.empty(); }
   const Clock& clock() const { return *clock_; }
 
  private:

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 #include "platform/core/LogSinks.hpp"
 
@@ -17,7 +18,7 @@ std::string slurp(const std::filesystem::path& path) {
 
 TEST(RotatingFileLogSink, KeepsOneOlderFileSoDiskUseStaysBounded) {
   namespace fs = std::filesystem;
-  fs::path folder = fs::path(::testing::TempDir()) / "lanefire-log-rotation";
+  fs::path folder = fs::path(::testing::TempDir()) / ("lanefire-log-rotation-" + std::to_string(::getpid()));
   fs::remove_all(folder);
   fs::path file = folder / "state" / "lanefire.log";
   {
