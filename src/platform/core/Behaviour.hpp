@@ -29,6 +29,7 @@ struct TemplateRef;
 //                      (a behaviour created during a frame starts in the next frame's start phase)
 //   update()           every frame's update phase, after start(), while its object is active
 //   onTriggerEnter()   when another collider starts to overlap one of its object's colliders
+//   onApplicationFocus() when the application loses or regains focus, on started behaviours of active objects
 //   onDisable()        when its object stops being active
 //   onDestroy()        at the end of the frame in which its object was destroyed
 // A destroyed object is removed at the end of the frame; until then it still gets its calls, is found and
@@ -38,6 +39,8 @@ class Behaviour : public Component {
   virtual void start() {}
   virtual void update() {}
   virtual void onTriggerEnter(Collider& /*other*/) {}
+  // The application window lost or regained the player's focus (desktop; phones: sent to background).
+  virtual void onApplicationFocus(bool /*focused*/) {}
 
   bool started() const { return started_; }
 

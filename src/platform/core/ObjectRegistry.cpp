@@ -287,6 +287,16 @@ void ObjectRegistry::runUpdate() {
   }
 }
 
+void ObjectRegistry::broadcastFocus(bool focused) {
+  const std::size_t count = behaviours_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Behaviour* behaviour = behaviours_[i];
+    if (behaviour->started_ && behaviour->enabled && behaviour->object_->activeInHierarchy_) {
+      behaviour->onApplicationFocus(focused);
+    }
+  }
+}
+
 void ObjectRegistry::endFrame() {
   if (!timers_.empty()) {
     std::vector<Timer> waiting;

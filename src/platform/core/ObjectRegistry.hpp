@@ -70,6 +70,8 @@ class ObjectRegistry {
   // Frame phases, in the frame's order.
   void runStart();
   void runUpdate();
+  // Tells every started behaviour on an active object that the application lost or regained focus.
+  void broadcastFocus(bool focused);
   // Destroy-after timers that are due, then onDestroy() and removal of every marked object.
   void endFrame();
   // Destroys every object that is not kept between scenes and removes it now (a scene load).
