@@ -16,7 +16,9 @@ std::int64_t Clock::toNanos(double seconds) {
 
 void Clock::advance(double realSeconds) {
   double real = std::clamp(std::isnan(realSeconds) ? 0.0 : realSeconds, 0.0, kMaxFrameSeconds);
-  std::int64_t step = toNanos(real * static_cast<double>(timeScale_));
+  double exact = real * static_cast<double>(timeScale_) * kNanosPerSecond + carryNanos_;
+  auto step = static_cast<std::int64_t>(std::llround(exact));
+  carryNanos_ = exact - static_cast<double>(step);
   nowNanos_ += step;
   deltaTime_ = static_cast<float>(static_cast<double>(step) / kNanosPerSecond);
   unscaledDeltaTime_ = static_cast<float>(real);

@@ -38,6 +38,9 @@ class Clock {
 
  private:
   std::int64_t nowNanos_ = 0;
+  // What rounding to whole nanoseconds left over, carried into the next frame so that regular frames add
+  // up exactly: 120 frames of 1/60 s make 2 s, not 2.00000004 s.
+  double carryNanos_ = 0.0;
   std::int64_t frame_ = -1;
   float deltaTime_ = 0.0f;
   float unscaledDeltaTime_ = 0.0f;

@@ -30,15 +30,17 @@ Quat quatFromEuler(const Vec3& degrees) {
 
 Vec3 eulerFromQuat(const Quat& rotation) {
   glm::mat3 m = glm::mat3_cast(glm::normalize(rotation));
-  // m[column][row]; for R = Ry * Rx * Rz the entry at row 1, column 2 is -sin(x).
+  // m[column][row]; for R = Ry * Rx * Rz the entry at row 1, column 2 is -sin(x), and the length of
+  // (R02, R22) is cos(x). atan2 of the two keeps x precise near +-90 degrees, where asin is not.
   float sx = -m[2][1];
-  float x, y, z;
-  if (std::fabs(sx) > 0.99999f) {
-    x = std::copysign(glm::half_pi<float>(), sx);
+  float cx = std::sqrt(m[2][0] * m[2][0] + m[2][2] * m[2][2]);
+  float x = std::atan2(sx, cx);
+  float y, z;
+  if (cx < 1e-6f) {
+    // Looking straight up or down: heading and roll turn about the same axis; put it all in the heading.
     z = 0.0f;
     y = std::atan2(-m[0][2], m[0][0]);
   } else {
-    x = std::asin(sx);
     y = std::atan2(m[2][0], m[2][2]);
     z = std::atan2(m[0][1], m[1][1]);
   }

@@ -193,7 +193,9 @@ GameObject& ObjectRegistry::instantiateAt(const GameObject& source, Transform* p
                                           const Quat* rotation) {
   CloneMap map;
   std::vector<std::pair<const Component*, Component*>> pairs;
-  GameObject& root = cloneTree(source, parent, map, pairs);
+  // The copy is built apart and attached at the end, so a copy placed inside its own source is not copied
+  // again while the source tree is being walked.
+  GameObject& root = cloneTree(source, nullptr, map, pairs);
   // Field values are copied once every object of the tree exists, so references can be remapped.
   for (const auto& [from, to] : pairs) {
     for (const FieldInfo& field : from->type().fields) {
@@ -210,6 +212,11 @@ GameObject& ObjectRegistry::instantiateAt(const GameObject& source, Transform* p
       root.transform_.setRotation(source.transform_.rotation());
     }
   } else {
+    // Local placement of the source under the new parent, as a template keeps its layout.
+    bool active = root.activeSelf_ && parent->gameObject().activeInHierarchy_;
+    root.transform_.parent_ = parent;
+    parent->children_.push_back(&root.transform_);
+    if (!active) root.refreshActive(false);
     if (position != nullptr) root.transform_.setPosition(*position);
     if (rotation != nullptr) root.transform_.setRotation(*rotation);
   }
@@ -328,6 +335,8 @@ void ObjectRegistry::removeMarked() {
     batch.swap(marked_);
     std::sort(batch.begin(), batch.end(), [](const GameObject* a, const GameObject* b) { return a->serial_ < b->serial_; });
     for (GameObject* object : batch) {
+      // A child created or moved under the object after it was marked goes with it.
+      for (Transform* child : object->transform_.children()) markDestroyed(child->gameObject());
       for (std::size_t i = 0; i < object->components_.size(); ++i) {
         Component& component = *object->components_[i];
         if (!component.awoken_) continue;
