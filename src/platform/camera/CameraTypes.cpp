@@ -1,0 +1,10 @@
+#include "platform/camera/CameraTypes.hpp"
+
+#include "platform/camera/Camera.hpp"
+#include "platform/scene/TypeRegistry.hpp"
+
+namespace platform {
+
+void registerCameraTypes(TypeRegistry& types) { types.add<Camera>(); }
+
+}  // namespace platform

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace platform {
+
+class TypeRegistry;
+
+// Adds the camera folder's component types (Camera) to the registry.
+void registerCameraTypes(TypeRegistry& types);
+
+}  // namespace platform
