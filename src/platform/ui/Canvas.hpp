@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/core/Component.hpp"
+#include "platform/core/TypeInfo.hpp"
+
+namespace platform {
+
+class GameObject;
+
+// The root of a screen-space interface: its object and everything below it are laid out in the 1280 × 720
+// reference frame and drawn over the 3D scene. Canvases draw in ascending sort order (creation order on a
+// tie), so a higher sort order is on top for drawing and for pointer hits. A canvas inside another canvas
+// is part of the outer one and has no order of its own.
+//
+// An active canvas registers with the interface system, which is how the hit test and the renderer find it.
+class Canvas final : public Component {
+ public:
+  static const TypeInfo& typeInfo();
+
+  std::int32_t sortOrder = 0;
+
+  void onEnable() override;
+  void onDisable() override;
+
+  // The nearest canvas on the object or its ancestors, whether enabled or not; null outside any canvas.
+  static Canvas* enclosing(const GameObject& object);
+  // The outermost canvas above (or on) the object; null outside any canvas.
+  static Canvas* root(const GameObject& object);
+};
+
+}  // namespace platform

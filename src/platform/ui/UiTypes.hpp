@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/scene/TypeRegistry.hpp"
+
+namespace platform {
+
+// The interface's component types: Canvas, UiRect, Text, RichText, Image and Button.
+void registerUiTypes(TypeRegistry& types);
+
+}  // namespace platform
