@@ -1,0 +1,10 @@
+#include "platform/audio/AudioTypes.hpp"
+
+#include "platform/audio/AudioPlayer.hpp"
+#include "platform/scene/TypeRegistry.hpp"
+
+namespace platform {
+
+void registerAudioTypes(TypeRegistry& types) { types.add<AudioPlayer>(); }
+
+}  // namespace platform
