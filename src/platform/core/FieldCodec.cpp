@@ -120,6 +120,8 @@ void FieldCodec<Color>::read(const Json& value, Color& out, LoadContext& context
   for (std::size_t i = 0; i < value.size(); ++i) {
     PathSegment segment(context, std::to_string(i));
     channels[i] = readFloat(value[i], context);
+    // A designer writing 0-255 values would otherwise get a silently white colour.
+    if (channels[i] < 0.0f || channels[i] > 1.0f) context.fail("colour components go from 0 to 1");
   }
   out = {channels[0], channels[1], channels[2], channels[3]};
 }
