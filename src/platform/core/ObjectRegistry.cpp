@@ -288,7 +288,17 @@ void ObjectRegistry::runStart() {
 
 void ObjectRegistry::runUpdate() {
   const std::size_t count = behaviours_.size();
+  // With thousands of behaviours the loop waits on memory: each one's object and transform are elsewhere
+  // in the heap. Asking for them a few behaviours ahead lets those fetches overlap.
+  constexpr std::size_t kAhead = 8;
   for (std::size_t i = 0; i < count; ++i) {
+    if (i + 2 * kAhead < count) __builtin_prefetch(behaviours_[i + 2 * kAhead]);
+    if (i + kAhead < count) {
+      const GameObject* ahead = behaviours_[i + kAhead]->object_;
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64);
+      __builtin_prefetch(&ahead->transform().localPosition());
+    }
     Behaviour* behaviour = behaviours_[i];
     if (behaviour->started_ && behaviour->enabled && behaviour->object_->activeInHierarchy_) behaviour->update();
   }
@@ -323,6 +333,11 @@ void ObjectRegistry::clearScene() {
   for (const auto& object : objects_) {
     if (!object->kept_) markDestroyed(*object);
   }
+  removeMarked();
+}
+
+void ObjectRegistry::clearAll() {
+  for (const auto& object : objects_) markDestroyed(*object);
   removeMarked();
 }
 

@@ -76,6 +76,8 @@ class ObjectRegistry {
   void endFrame();
   // Destroys every object that is not kept between scenes and removes it now (a scene load).
   void clearScene();
+  // Destroys every object, kept ones included, and removes it now (the end of the program).
+  void clearAll();
 
   Log& log() const { return *log_; }
   Clock& clock() { return clock_; }
@@ -88,6 +90,11 @@ class ObjectRegistry {
   template <class T>
   void provide(T* service) {
     services_[std::type_index(typeid(T))] = service;
+  }
+  // A service going away before its registry withdraws itself, so nothing finds a dangling pointer.
+  template <class T>
+  void withdraw() {
+    services_.erase(std::type_index(typeid(T)));
   }
   template <class T>
   T* service() const {

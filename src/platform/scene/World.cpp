@@ -1,5 +1,6 @@
 #include "platform/scene/World.hpp"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/core/Log.hpp"
@@ -12,8 +13,12 @@ World::World(Log& log, const TypeRegistry& types, std::string dataDir, std::uint
 }
 
 World::~World() {
-  // Everything still in the scene gets its onDestroy, as at a scene change.
-  objects_.clearScene();
+  // Everything still in the scene gets its onDestroy, as at the end of a scene.
+  objects_.clearAll();
+}
+
+void World::removeSystem(WorldSystem& system) {
+  systems_.erase(std::remove(systems_.begin(), systems_.end(), &system), systems_.end());
 }
 
 World& World::of(const Component& component) { return *component.gameObject().registry().service<World>(); }

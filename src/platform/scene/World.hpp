@@ -62,6 +62,9 @@ class World {
 
   // Systems take part in the frame in the order they are added.
   void addSystem(WorldSystem& system) { systems_.push_back(&system); }
+  void removeSystem(WorldSystem& system);
+  // Removes every object, kept ones included, with their onDestroy (before the systems they use go).
+  void shutdown() { objects_.clearAll(); }
   // Where field values of another asset kind ("clip", "sound") are found.
   void addAssetKind(std::string kind, AssetLookup lookup) { assetKinds_[std::move(kind)] = std::move(lookup); }
   // Layer names for data files; index = layer number. "Default" is layer 0 unless set otherwise.
