@@ -26,6 +26,12 @@ std::string CommandLine::usage() {
          "  --settings PATH     settings database (default $XDG_DATA_HOME/lanefire/settings.sqlite3)\n"
          "  --data DIR          game data folder (default: the installed data/)\n"
          "  --scene NAME        start in scene NAME instead of the first one\n"
+         "  --platform NAME     play as that platform: android, ios, windows, osx, linux, ps4, xboxone,\n"
+         "                      windows-editor, osx-editor, linux-editor\n"
+         "  --input FILE        apply a scripted input timeline (JSON) frame by frame\n"
+         "  --record FILE       write the input timeline of this game to FILE, for --input\n"
+         "  --dump-state FILE   write the final state as JSON after the last frame\n"
+         "  --screenshot FILE   desktop: write a PNG of the last frame\n"
          "  --verbose           show info lines of the log on stderr\n"
          "  --version           print the version and exit\n"
          "  --help              print this help and exit\n";
@@ -86,6 +92,21 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& arguments
     } else if (argument == "--scene") {
       if (!value(text)) return result;
       options.scene = text;
+    } else if (argument == "--platform") {
+      if (!value(text)) return result;
+      options.platform = text;
+    } else if (argument == "--input") {
+      if (!value(text)) return result;
+      options.inputFile = text;
+    } else if (argument == "--record") {
+      if (!value(text)) return result;
+      options.recordFile = text;
+    } else if (argument == "--dump-state") {
+      if (!value(text)) return result;
+      options.dumpStateFile = text;
+    } else if (argument == "--screenshot") {
+      if (!value(text)) return result;
+      options.screenshotFile = text;
     } else {
       result.error = "unknown option \"" + argument + "\" (see --help)";
       return result;

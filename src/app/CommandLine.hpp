@@ -18,6 +18,11 @@ struct CommandLine {
   std::optional<std::string> settingsPath;
   std::optional<std::string> dataDir;
   std::optional<std::string> scene;
+  std::optional<std::string> platform;
+  std::optional<std::string> inputFile;
+  std::optional<std::string> recordFile;
+  std::optional<std::string> dumpStateFile;
+  std::optional<std::string> screenshotFile;
 
   struct Result;
   static Result parse(const std::vector<std::string>& arguments);

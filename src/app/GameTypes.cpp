@@ -1,5 +1,20 @@
 #include "app/GameTypes.hpp"
 
-void registerGameTypes(platform::TypeRegistry& /*types*/) {
-  // The engine's components and the game's behaviours register here as they arrive.
+#include "platform/animation/AnimationTypes.hpp"
+#include "platform/audio/AudioTypes.hpp"
+#include "platform/camera/CameraTypes.hpp"
+#include "platform/input/InputTypes.hpp"
+#include "platform/physics/PhysicsTypes.hpp"
+#include "platform/scene/MeshRenderer.hpp"
+#include "platform/ui/UiTypes.hpp"
+
+void registerGameTypes(platform::TypeRegistry& types) {
+  platform::registerPhysicsTypes(types);
+  platform::registerAnimationTypes(types);
+  platform::registerAudioTypes(types);
+  platform::registerInputTypes(types);
+  platform::registerUiTypes(types);
+  platform::registerCameraTypes(types);
+  types.add<platform::MeshRenderer>();
+  // The game's behaviours register here as they arrive.
 }

@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
         ProgramCase{"noScene", {"--headless", "--settings", "@settings", "--scene", "Nowhere"}, 2,
                     "scene \"Nowhere\" is not in the scene list"},
         ProgramCase{"noData", {"--headless", "--settings", "@settings", "--data", "/nonexistent/lanefire"}, 2,
-                    "/nonexistent/lanefire/scenes.json"}),
+                    "/nonexistent/lanefire: /: no such data folder"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST(ProgramData, ABrokenSceneFileStopsTheStartWithItsFileAndPath) {
@@ -54,6 +54,9 @@ TEST(ProgramData, ABrokenSceneFileStopsTheStartWithItsFileAndPath) {
   fs::path data = fs::path(::testing::TempDir()) / ("lanefire-program-data-" + std::to_string(::getpid()));
   fs::remove_all(data);
   fs::create_directories(data / "scenes");
+  for (const char* config : {"physics.json", "input.json", "ads.json"}) {
+    fs::copy_file(fs::path(LANEFIRE_DATA_DIR) / config, data / config);
+  }
   std::ofstream(data / "scenes.json") << R"({"scenes": ["Only"]})";
   std::ofstream(data / "scenes" / "Only.json") << R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})";
   auto result = testsupport::runProgram(

@@ -286,6 +286,13 @@ void ObjectRegistry::runStart() {
   pendingStart_.swap(later);
 }
 
+void ObjectRegistry::ensureStarted(Behaviour& behaviour) {
+  if (behaviour.started_ || !behaviour.awoken_ || !behaviour.enabled || !behaviour.object_->activeInHierarchy_) return;
+  pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), &behaviour), pendingStart_.end());
+  behaviour.started_ = true;
+  behaviour.start();
+}
+
 void ObjectRegistry::runUpdate() {
   const std::size_t count = behaviours_.size();
   // With thousands of behaviours the loop waits on memory: each one's object and transform are elsewhere

@@ -67,6 +67,11 @@ class ObjectRegistry {
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
   GameObject* resolve(const ObjectHandle& handle) const;
 
+  // Starts a behaviour now if it is due to start (awoken, enabled, on an active object) and has not: a
+  // behaviour gets start() before its first trigger contact, even when the contact comes in the physics
+  // step that precedes its start phase.
+  void ensureStarted(Behaviour& behaviour);
+
   // Frame phases, in the frame's order.
   void runStart();
   void runUpdate();

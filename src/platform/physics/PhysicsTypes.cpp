@@ -1,0 +1,16 @@
+#include "platform/physics/PhysicsTypes.hpp"
+
+#include "platform/physics/Collider.hpp"
+#include "platform/physics/GroundPlane.hpp"
+#include "platform/physics/RigidBody.hpp"
+#include "platform/scene/TypeRegistry.hpp"
+
+namespace platform {
+
+void registerPhysicsTypes(TypeRegistry& types) {
+  types.add<Collider>();
+  types.add<RigidBody>();
+  types.add<GroundPlane>();
+}
+
+}  // namespace platform
