@@ -9,6 +9,10 @@ namespace platform {
 
 namespace {
 
+// Most objects carry no tag; indexing them would only make every removal move a list as long as the
+// scene. A search for "Untagged" walks the objects instead.
+constexpr std::string_view kUntagged = "Untagged";
+
 // Index of the item with that key in a list sorted by key.
 template <class Item, class KeyOf>
 std::size_t positionOf(const std::vector<Item>& list, std::uint64_t key, KeyOf keyOf) {
@@ -68,7 +72,7 @@ GameObject& ObjectRegistry::createObject(std::string name, Transform* parent) {
   object->serial_ = nextSerial_++;
   GameObject& created = *object;
   objects_.push_back(std::move(object));
-  tags_[created.tag_].push_back(&created);
+  if (created.tag_ != kUntagged) tags_[created.tag_].push_back(&created);
   if (parent != nullptr) {
     created.transform_.parent_ = parent;
     parent->children_.push_back(&created.transform_);
@@ -132,8 +136,11 @@ void ObjectRegistry::activationChanged(GameObject& object, bool active) {
 }
 
 void ObjectRegistry::tagChanged(GameObject& object, const std::string& oldTag) {
-  auto& oldList = tags_[oldTag];
-  oldList.erase(std::remove(oldList.begin(), oldList.end(), &object), oldList.end());
+  if (oldTag != kUntagged) {
+    auto& oldList = tags_[oldTag];
+    oldList.erase(std::remove(oldList.begin(), oldList.end(), &object), oldList.end());
+  }
+  if (object.tag_ == kUntagged) return;
   // Keep each tag's list in creation order, so "the first found" stays the oldest.
   auto& list = tags_[object.tag_];
   auto at = std::lower_bound(list.begin(), list.end(), &object,
@@ -142,6 +149,12 @@ void ObjectRegistry::tagChanged(GameObject& object, const std::string& oldTag) {
 }
 
 GameObject* ObjectRegistry::findWithTag(std::string_view tag) const {
+  if (tag == kUntagged) {
+    for (const auto& object : objects_) {
+      if (object->activeInHierarchy_ && object->tag_ == kUntagged) return object.get();
+    }
+    return nullptr;
+  }
   auto found = tags_.find(tag);
   if (found == tags_.end()) return nullptr;
   for (GameObject* object : found->second) {
@@ -152,6 +165,12 @@ GameObject* ObjectRegistry::findWithTag(std::string_view tag) const {
 
 std::vector<GameObject*> ObjectRegistry::findAllWithTag(std::string_view tag) const {
   std::vector<GameObject*> all;
+  if (tag == kUntagged) {
+    for (const auto& object : objects_) {
+      if (object->activeInHierarchy_ && object->tag_ == kUntagged) all.push_back(object.get());
+    }
+    return all;
+  }
   auto found = tags_.find(tag);
   if (found == tags_.end()) return all;
   for (GameObject* object : found->second) {
@@ -388,6 +407,7 @@ void ObjectRegistry::removeMarked() {
 
   std::unordered_map<std::vector<GameObject*>*, std::vector<std::size_t>> tagPositions;
   for (GameObject* object : dying) {
+    if (object->tag_ == kUntagged) continue;
     auto& list = tags_[object->tag_];
     tagPositions[&list].push_back(positionOf(list, object->serial_, [](GameObject* o) { return o->serial_; }));
   }
