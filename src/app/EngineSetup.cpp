@@ -1,13 +1,32 @@
 #include "app/EngineSetup.hpp"
 
+#include <filesystem>
+#include <system_error>
+
 #ifndef LANEFIRE_DATA_DIR
 #define LANEFIRE_DATA_DIR "data"
 #endif
+// Where the installed data lies relative to the installed executable's folder (set by the build from the
+// install folders, e.g. "../share/lanefire/data").
+#ifndef LANEFIRE_DATA_FROM_EXECUTABLE
+#define LANEFIRE_DATA_FROM_EXECUTABLE "../share/lanefire/data"
+#endif
+
+std::string EngineSetup::defaultDataDir() {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  fs::path executable = fs::read_symlink("/proc/self/exe", error);
+  if (!error) {
+    fs::path installed = executable.parent_path() / LANEFIRE_DATA_FROM_EXECUTABLE;
+    if (fs::is_directory(installed, error)) return installed.lexically_normal().string();
+  }
+  return LANEFIRE_DATA_DIR;
+}
 
 EngineSetup EngineSetup::fromCommandLine(const CommandLine& commandLine, std::uint64_t defaultSeed) {
   EngineSetup setup;
   platform::EngineOptions& options = setup.options;
-  options.dataDir = commandLine.dataDir.value_or(LANEFIRE_DATA_DIR);
+  options.dataDir = commandLine.dataDir ? *commandLine.dataDir : defaultDataDir();
   options.settingsPath = commandLine.settingsPath.value_or(platform::SettingsStore::defaultPath());
   options.seed = commandLine.seed.value_or(defaultSeed);
   if (commandLine.platform) {

@@ -12,4 +12,9 @@ struct EngineSetup {
   std::string error;
 
   static EngineSetup fromCommandLine(const CommandLine& commandLine, std::uint64_t defaultSeed);
+
+  // The data folder without --data: the installed one (<prefix>/share/lanefire/data, found from where the
+  // running executable lies, so an installed game needs no option) when it exists, else the source tree's
+  // data/ the program was built from.
+  static std::string defaultDataDir();
 };

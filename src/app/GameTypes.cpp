@@ -1,5 +1,10 @@
 #include "app/GameTypes.hpp"
 
+#include "actors/ActorTypes.hpp"
+#include "effects/EffectTypes.hpp"
+#include "gameplay/GameplayTypes.hpp"
+#include "screens/ScreenTypes.hpp"
+
 #include "platform/animation/AnimationTypes.hpp"
 #include "platform/audio/AudioTypes.hpp"
 #include "platform/camera/CameraTypes.hpp"
@@ -16,5 +21,8 @@ void registerGameTypes(platform::TypeRegistry& types) {
   platform::registerUiTypes(types);
   platform::registerCameraTypes(types);
   types.add<platform::MeshRenderer>();
-  // The game's behaviours register here as they arrive.
+  registerGameplayTypes(types);
+  registerActorTypes(types);
+  registerScreenTypes(types);
+  registerEffectTypes(types);
 }

@@ -1,52 +1,118 @@
 #include "headless/HeadlessRunner.hpp"
 
 #include <csignal>
+#include <exception>
 #include <iostream>
-#include <memory>
 
 #include "app/EngineSetup.hpp"
 #include "app/GameTypes.hpp"
-#include "platform/core/Log.hpp"
+#include "headless/InputTimeline.hpp"
+#include "headless/StateDump.hpp"
 #include "platform/core/LogSinks.hpp"
+#include "platform/scene/Engine.hpp"
+#include "platform/scene/TypeRegistry.hpp"
 
 namespace {
 
 volatile std::sig_atomic_t stopRequested = 0;
 
-void onStopSignal(int) { stopRequested = 1; }
+void onStopSignal(int) { HeadlessRunner::stop(); }
 
 }  // namespace
 
+HeadlessRunner::HeadlessRunner(CommandLine commandLine, const platform::TypeRegistry& types)
+    : commandLine_(std::move(commandLine)), types_(&types) {
+  log_.addSink(logTail_);
+}
+
+HeadlessRunner::~HeadlessRunner() {
+  // The game's last lines (objects leaving) still reach the sinks of the log, which goes after the engine.
+  engine_.reset();
+}
+
+void HeadlessRunner::stop() { stopRequested = 1; }
+
+int HeadlessRunner::fail(std::string message) {
+  error_ = std::move(message);
+  return 2;
+}
+
+int HeadlessRunner::run() {
+  stopRequested = 0;
+  if (commandLine_.recordFile) {
+    return fail("--record writes the timeline of a game played in the window; a headless run replays one with --input");
+  }
+  if (commandLine_.screenshotFile) return fail("--screenshot needs the window: a headless run draws nothing");
+
+  // A headless run is a test or a replay: unless told otherwise it keeps its settings in memory, so it does
+  // not start from the player's saved game or change it, and two runs start alike.
+  CommandLine setupLine = commandLine_;
+  if (!setupLine.settingsPath) setupLine.settingsPath = ":memory:";
+  EngineSetup setup = EngineSetup::fromCommandLine(setupLine, 0);
+  if (!setup.error.empty()) return fail(setup.error);
+  setup.options.audioOutput = nullptr;
+  setup.options.opener = nullptr;
+  setup.options.inputFeed = &feed_;
+
+  try {
+    engine_ = std::make_unique<platform::Engine>(log_, *types_, setup.options);
+    InputTimeline timeline;
+    if (commandLine_.inputFile) timeline = InputTimeline::load(*commandLine_.inputFile, engine_->input().map());
+    feed_.attach(*engine_, std::move(timeline));
+    engine_->start(commandLine_.scene);
+  } catch (const platform::LoadError& error) {
+    return fail(error.what());
+  } catch (const std::exception& error) {
+    // Data that breaks a loader in a way it does not report itself still stops the start, with what it said.
+    return fail(std::string("the game could not start: ") + error.what());
+  }
+  return runFrames();
+}
+
+int HeadlessRunner::runFrames() {
+  const auto& frameTimes = feed_.timeline().frameTimes();
+  std::size_t nextFrameTime = 0;
+  double seconds = 1.0 / commandLine_.fps;
+  int status = 0;
+  try {
+    for (std::int64_t frame = 0; !commandLine_.frames || frame < *commandLine_.frames; ++frame) {
+      if (stopRequested != 0) break;
+      for (; nextFrameTime < frameTimes.size() && frameTimes[nextFrameTime].frame <= frame; ++nextFrameTime) {
+        seconds = frameTimes[nextFrameTime].seconds;
+      }
+      engine_->frame(seconds);
+      ++framesRun_;
+      if (afterFrame) afterFrame(*engine_, frame);
+      if (engine_->world().quitRequested()) break;
+    }
+  } catch (const std::exception& failure) {
+    // The frame that threw is counted: it ran, in part, and the dump shows what it left.
+    ++framesRun_;
+    error_ = "the game failed in frame " + std::to_string(framesRun_ - 1) + ": " + failure.what();
+    log_.error(error_);
+    status = 1;
+  }
+  if (commandLine_.dumpStateFile) {
+    std::string writeError;
+    if (!StateDump::write(*commandLine_.dumpStateFile, StateDump::build(*engine_, framesRun_, logTail_), writeError)) {
+      return fail("--dump-state: " + writeError);
+    }
+  }
+  return status;
+}
+
 int runHeadless(const CommandLine& commandLine) {
-  // A terminal's Ctrl+C or a test's timeout ends the run like a quit.
+  // A terminal's Ctrl+C or a test's timeout ends the run like a quit, with its dump.
   std::signal(SIGINT, onStopSignal);
   std::signal(SIGTERM, onStopSignal);
 
-  EngineSetup setup = EngineSetup::fromCommandLine(commandLine, 0);
-  if (!setup.error.empty()) {
-    std::cerr << "lanefire: " << setup.error << "\n";
-    return 2;
-  }
-  platform::Log log;
-  platform::StreamLogSink console(stderr,
-                                  commandLine.verbose ? platform::LogLevel::Info : platform::LogLevel::Warning);
-  log.addSink(console);
-
   platform::TypeRegistry types;
   registerGameTypes(types);
-  std::unique_ptr<platform::Engine> engine;
-  try {
-    engine = std::make_unique<platform::Engine>(log, types, setup.options);
-    engine->start(commandLine.scene);
-  } catch (const platform::LoadError& error) {
-    std::cerr << "lanefire: " << error.what() << "\n";
-    return 2;
-  }
-
-  const double frameTime = 1.0 / commandLine.fps;
-  for (std::int64_t frame = 0; !commandLine.frames || frame < *commandLine.frames; ++frame) {
-    if (stopRequested != 0 || engine->world().quitRequested()) break;
-    engine->frame(frameTime);
-  }
-  return 0;
+  // Declared before the runner so that it hears the game's last lines, while the engine is taken down.
+  platform::StreamLogSink console(stderr, commandLine.verbose ? platform::LogLevel::Info : platform::LogLevel::Warning);
+  HeadlessRunner runner(commandLine, types);
+  runner.log().addSink(console);
+  int status = runner.run();
+  if (!runner.error().empty()) std::cerr << "lanefire: " << runner.error() << "\n";
+  return status;
 }

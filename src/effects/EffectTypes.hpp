@@ -1,0 +1,7 @@
+#pragma once
+
+#include "platform/scene/TypeRegistry.hpp"
+
+// Adds the presentation effects that data files may name: the camera shake, the intro and idle animation,
+// the sound players and the transform effects.
+void registerEffectTypes(platform::TypeRegistry& types);

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "platform/scene/TypeRegistry.hpp"
+
+// Registers the screen, flow and interface behaviours, so data files can name them.
+void registerScreenTypes(platform::TypeRegistry& types);

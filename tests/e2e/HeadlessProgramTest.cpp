@@ -1,0 +1,156 @@
+// Whole-program runs of `lanefire --headless` through the built executable: exit statuses and messages,
+// byte-identical dumps, and the replay of a recorded timeline.
+#include <gtest/gtest.h>
+
+#include "headless/HeadlessFixture.hpp"
+#include "headless/TimelineRecorder.hpp"
+#include "support/RunProgram.hpp"
+
+namespace {
+
+using headlesstest::DataFolder;
+using headlesstest::Json;
+
+// The button is pressed by a click, the bodies fall and sound: only engine components, since the program
+// knows no test behaviours.
+void writeGame(const DataFolder& data) {
+  data.scene("Field", headlesstest::playfield(""));
+  data.write("timeline.json", R"([
+    {"frame": 2, "pointer": [600, 350]},
+    {"frame": 3, "mouse": "Left", "down": true},
+    {"frame": 4, "mouse": "Left", "down": false},
+    {"frame": 6, "press": "ButtonPlay"},
+    {"frame": 8, "button": "Fire1", "down": true}
+  ])");
+}
+
+// Arguments may name files of the data folder as "@name" and the folder itself as "@data".
+std::vector<std::string> resolved(const DataFolder& data, std::vector<std::string> arguments) {
+  for (std::string& argument : arguments) {
+    if (argument == "@data") {
+      argument = data.path();
+    } else if (argument.starts_with("@")) {
+      argument = data.path(argument.substr(1));
+    }
+  }
+  return arguments;
+}
+
+struct RefusedRun {
+  const char* what;
+  std::vector<std::string> arguments;
+  // Written into the data folder as timeline.json when set.
+  const char* timeline;
+  const char* message;
+};
+
+void PrintTo(const RefusedRun& c, std::ostream* out) { *out << c.what; }
+
+class HeadlessProgramRefusalTest : public ::testing::TestWithParam<RefusedRun> {};
+
+TEST_P(HeadlessProgramRefusalTest, ExitsWithStatus2AndAPreciseMessage) {
+  const RefusedRun& c = GetParam();
+  DataFolder data;
+  writeGame(data);
+  if (c.timeline != nullptr) data.write("timeline.json", c.timeline);
+  std::vector<std::string> arguments{"--headless", "--frames", "3", "--data", "@data"};
+  arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+  testsupport::ProgramResult result = testsupport::runProgram(resolved(data, arguments));
+  EXPECT_EQ(result.status, 2) << result.output;
+  std::string message = c.message;
+  if (message.find("@") == 0) message = data.path(message.substr(1));
+  EXPECT_NE(result.output.find(message), std::string::npos) << "wanted: " << message << "\ngot: " << result.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HeadlessProgramRefusalTest,
+    ::testing::Values(
+        RefusedRun{
+            "recordIsForTheWindow", {"--record", "@out.json"}, nullptr, "lanefire: --record writes the timeline"},
+        RefusedRun{"screenshotIsForTheWindow", {"--screenshot", "@shot.png"}, nullptr, "--screenshot needs the window"},
+        RefusedRun{"unknownPlatform", {"--platform", "amiga"}, nullptr, "unknown platform \"amiga\""},
+        RefusedRun{"badSeed", {"--seed", "-4"}, nullptr, "--seed needs a whole number"},
+        RefusedRun{"inputMissing", {"--input", "@nowhere.json"}, nullptr, "@nowhere.json: /: cannot open the file"},
+        RefusedRun{
+            "inputNotJson", {"--input", "@timeline.json"}, "[{\"frame\": 1,,}]", "/: invalid JSON at line 1, column"},
+        RefusedRun{"eventWithoutDown",
+                   {"--input", "@timeline.json"},
+                   R"([{"frame": 1, "press": "A"}, {"frame": 2, "key": "Space"}])",
+                   "timeline.json: /1/down: missing: a key event needs \"down\""},
+        RefusedRun{"unknownKeyInEvent",
+                   {"--input", "@timeline.json"},
+                   R"([{"frame": 1, "press": "A", "button": "Fire1"}])",
+                   "timeline.json: /0/press: an event does one thing"},
+        RefusedRun{"negativeFrame",
+                   {"--input", "@timeline.json"},
+                   R"([{"frame": -2, "press": "A"}])",
+                   "timeline.json: /0/frame: a frame cannot be negative"},
+        RefusedRun{"unknownOutcome",
+                   {"--input", "@timeline.json"},
+                   R"([{"frame": 4, "ad": "Closed"}])",
+                   "timeline.json: /0/ad: unknown advertisement outcome \"Closed\""},
+        RefusedRun{"dumpIntoNoFolder",
+                   {"--dump-state", "/nonexistent-lanefire/dump.json"},
+                   nullptr,
+                   "--dump-state: cannot write /nonexistent-lanefire/dump.json"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(HeadlessProgram, TwoRunsWriteByteIdenticalDumps) {
+  DataFolder data;
+  writeGame(data);
+  auto run = [&](const std::string& dump) {
+    testsupport::ProgramResult result =
+        testsupport::runProgram(resolved(data, {"--headless", "--frames", "90", "--seed", "11", "--data", "@data",
+                                                "--input", "@timeline.json", "--dump-state", "@" + dump}));
+    EXPECT_EQ(result.status, 0) << result.output;
+    return DataFolder::read(data.path(dump));
+  };
+  const std::string first = run("first.json");
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(first, run("second.json"));
+
+  Json dump = Json::parse(first);
+  EXPECT_EQ(dump["frame"], 90);
+  EXPECT_EQ(dump["objects"][1]["name"], "ButtonPlay");
+  // The click and the press.
+  EXPECT_EQ(dump["objects"][1]["components"][1]["presses"], 2);
+  for (const Json& object : dump["objects"]) {
+    // The bodies fell onto the floor and each other: none is where it began, and none fell through.
+    if (object["name"] == "Ball0") {
+      EXPECT_LT(object["position"][1].get<double>(), 2.0);
+    }
+  }
+  EXPECT_EQ(dump["log"]["error"], 0) << dump["log"];
+}
+
+TEST(HeadlessProgram, ReplaysARecordedTimelineToTheSameDump) {
+  DataFolder data;
+  writeGame(data);
+  // A game played through the engine, recorded as the desktop records it (the press is a click there).
+  data.write("played.json", R"([
+    {"frame": 1, "pointer": [600, 350]}, {"frame": 2, "mouse": "Left", "down": true},
+    {"frame": 3, "mouse": "Left", "down": false}, {"frame": 5, "key": "LeftCtrl", "down": true},
+    {"frame": 9, "gamepadAxis": "LeftY", "value": -0.5}, {"frame": 12, "key": "LeftCtrl", "down": false}
+  ])");
+  TimelineRecorder recorder(data.path("recorded.json"));
+  headlesstest::InProcessRun played({"--headless", "--frames", "40", "--fps", "30", "--seed", "5", "--data",
+                                     data.path(), "--input", data.path("played.json"), "--dump-state",
+                                     data.path("played-dump.json")});
+  played.runner.afterFrame = [&](platform::Engine& engine, std::int64_t frame) {
+    recorder.recordFrameTime(frame, 1.0 / 30);
+    recorder.recordInput(frame, engine.input().appliedEvents());
+  };
+  ASSERT_EQ(played.go(), 0) << played.runner.error();
+  std::string error;
+  ASSERT_TRUE(recorder.write(error)) << error;
+
+  testsupport::ProgramResult result =
+      testsupport::runProgram(resolved(data, {"--headless", "--frames", "40", "--seed", "5", "--data", "@data",
+                                              "--input", "@recorded.json", "--dump-state", "@replayed-dump.json"}));
+  ASSERT_EQ(result.status, 0) << result.output;
+  const std::string original = DataFolder::read(data.path("played-dump.json"));
+  EXPECT_EQ(original, DataFolder::read(data.path("replayed-dump.json")));
+  EXPECT_EQ(Json::parse(original)["objects"][1]["components"][1]["presses"], 1);
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+namespace screenstest {
+
+// A small game scene: the controller (with its HUD labels, a four-level table, a start delay long enough
+// that no level plays by itself, and its audio player, which is also every screen's audio player), the
+// level-won panel with its layout, reward panel and button and new-best marker, and the game-over panel.
+// Both panels start inactive and carry a PanelProbe, so their deactivation shows in the journal.
+inline nlohmann::json gameScene() {
+  using nlohmann::json;
+  auto label = [](const char* id) { return json{{"id", id}, {"name", id}, {"components", {{{"type", "RichText"}}}}}; };
+  json levels = json::array();
+  for (const char* name : {"LEVEL 1", "LEVEL 2", "LEVEL 3", "LEVEL 4"}) levels.push_back({{"levelName", name}});
+  return json::array({
+      {{"id", "controller"},
+       {"name", "GameController"},
+       {"tag", "GameController"},
+       {"components",
+        {{{"type", "AudioPlayer"}},
+         {{"type", "ZibGameController"},
+          {"scoreUI", {{"ref", "scoreLabel"}}},
+          {"currentUserLevelUI", {{"ref", "levelLabel"}}},
+          {"diamondNumberUI", {{"ref", "diamondLabel"}}},
+          {"coinNumberUI", {{"ref", "coinLabel"}}},
+          {"levels", levels},
+          {"startDelay", 100000},
+          {"gameWonScreen", {{"ref", "won"}}},
+          {"gameOverScreen", {{"ref", "over"}}}}}}},
+      label("scoreLabel"),
+      label("levelLabel"),
+      label("diamondLabel"),
+      label("coinLabel"),
+      {{"id", "won"},
+       {"name", "WonPanel"},
+       {"active", false},
+       {"components",
+        {{{"type", "GameWonScript"},
+          {"pointsText", {{"ref", "wonPoints"}}},
+          {"gameWonClip", {{"sound", "won"}}},
+          {"rewardCoinClip", {{"sound", "coin"}}},
+          {"normalBtnClick", {{"sound", "click"}}},
+          {"rewardCoinBtnClick", {{"sound", "coin"}}},
+          {"audS", {{"ref", "controller"}}},
+          {"parent", {{"ref", "layout"}}},
+          {"coinReward", {{"ref", "coinReward"}}},
+          {"coinRewardBtn", {{"ref", "coinRewardBtn"}}},
+          {"highScore", {{"ref", "best"}}}},
+         {{"type", "PanelProbe"}}}},
+       {"children",
+        {label("wonPoints"),
+         {{"id", "layout"},
+          {"name", "Layout"},
+          {"children",
+           {{{"name", "Header"}},
+            {{"name", "Body"},
+             {"children", {{{"name", "Banner"}, {"active", false}}, {{"name", "Footer"}, {"active", false}}}}}}}},
+         {{"id", "coinReward"}, {"name", "CoinReward"}, {"active", false}},
+         {{"id", "coinRewardBtn"}, {"name", "CoinRewardBtn"}},
+         {{"id", "best"},
+          {"name", "Best"},
+          {"active", false},
+          {"components", {{{"type", "Text"}, {"text", "NEW BEST"}}}}}}}},
+      {{"id", "over"},
+       {"name", "OverPanel"},
+       {"active", false},
+       {"components",
+        {{{"type", "GameOverScript"}, {"pointsText", {{"ref", "overPoints"}}}}, {{"type", "PanelProbe"}}}},
+       {"children", {label("overPoints")}}},
+  });
+}
+
+}  // namespace screenstest

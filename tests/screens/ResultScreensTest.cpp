@@ -1,0 +1,333 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "gameplay/ZibGameController.hpp"
+#include "screens/GameOverScript.hpp"
+#include "screens/GameScene.hpp"
+#include "screens/GameWonScript.hpp"
+#include "screens/ScreenFixture.hpp"
+
+namespace screenstest {
+namespace {
+
+using Quorrel::ZibGameController;
+using Strings = std::vector<std::string>;
+
+class ResultScreensTest : public ScreenFixture {
+ protected:
+  ResultScreensTest() { writeScene("GameScreen", gameScene()); }
+
+  GameWonScript& won() { return component<GameWonScript>("WonPanel"); }
+  GameOverScript& over() { return component<GameOverScript>("OverPanel"); }
+  bool active(const std::string& name) { return named(name)->activeSelf(); }
+  std::optional<std::int32_t> stored(const char* key) {
+    if (!store().hasKey(key)) return std::nullopt;
+    return store().getInt(key, -999);
+  }
+
+  // The controller has opened the level-won screen, the screen's own sound has played, and the game is
+  // paused behind it.
+  void openWonScreen(int score = 100, int diamonds = 0, int coins = 3) {
+    won().Setup(score, diamonds, coins);
+    frames(1);
+    audio_.recorder.clear();
+    engine().world().clock().setTimeScale(0.0f);
+  }
+  void openOverScreen() {
+    over().Setup(40, 0, 0);
+    frames(1);
+    engine().world().clock().setTimeScale(0.0f);
+  }
+  // The game scene was loaded again: its controller is a new one.
+  void expectReloaded(const platform::Ref<ZibGameController>& before) {
+    frames(1);
+    EXPECT_EQ(scene(), "GameScreen");
+    EXPECT_FALSE(before) << "the old controller is still there";
+    EXPECT_TRUE(ZibGameController::Instance);
+  }
+};
+
+// --- GameWonScript.Setup
+
+TEST_F(ResultScreensTest, WonSetupSettlesTheStoredProgressAndOpensTheScreen) {
+  start("GameScreen");
+  store().setInt("usr_curr_level", 2);
+  store().setInt("coin_num", 10);
+  store().setInt("diamond_num", 1);
+  store().setInt("user_score", 50);
+
+  won().Setup(120, 2, 5);
+  EXPECT_EQ(stored("usr_curr_level"), 3);
+  EXPECT_EQ(won().coinAmount, 5);
+  EXPECT_TRUE(active("WonPanel"));
+  EXPECT_EQ(component<platform::RichText>("wonPoints").text, "Score 120");
+  EXPECT_EQ(stored("coin_num"), 15);
+  EXPECT_EQ(stored("diamond_num"), 3);
+  EXPECT_EQ(stored("user_score"), 120);
+  EXPECT_TRUE(active("Best"));
+  // The first child of the layout's second child, and only that one.
+  EXPECT_TRUE(active("Banner"));
+  EXPECT_FALSE(active("Footer"));
+  EXPECT_TRUE(soundsPlayed().empty());
+
+  // The won sound plays once, at the panel's first scene start.
+  frames(3);
+  EXPECT_EQ(soundsPlayed(), Strings{"won"});
+}
+
+TEST_F(ResultScreensTest, WonSetupShowsTheNewBestMarkerOnlyForAStrictlyHigherScore) {
+  struct Case {
+    const char* name;
+    std::optional<std::int32_t> best;
+    int score;
+    bool marker;
+    std::optional<std::int32_t> bestAfter;
+    const char* points;
+  };
+  for (const Case& test : {
+           Case{"equal", 50, 50, false, 50, "Score 50"},
+           Case{"one higher", 50, 51, true, 51, "Score 51"},
+           Case{"negative against nothing stored", std::nullopt, -3, false, std::nullopt, "Score -3"},
+           Case{"zero against nothing stored", std::nullopt, 0, false, std::nullopt, "Score 0"},
+           Case{"first positive score", std::nullopt, 1, true, 1, "Score 1"},
+       }) {
+    SCOPED_TRACE(test.name);
+    start("GameScreen");
+    if (test.best) store().setInt("user_score", *test.best);
+    // Shown beforehand, so hiding it is a step of its own.
+    named("Best")->setActive(true);
+    won().Setup(test.score, 0, 0);
+    EXPECT_EQ(active("Best"), test.marker);
+    EXPECT_EQ(stored("user_score"), test.bestAfter);
+    EXPECT_EQ(component<platform::RichText>("wonPoints").text, test.points);
+  }
+}
+
+TEST_F(ResultScreensTest, WonSetupWithNoCurrenciesStillWritesThemAndTheRewardsPayNothing) {
+  start("GameScreen");
+  won().Setup(10, 0, 0);
+  EXPECT_EQ(stored("coin_num"), 0);
+  EXPECT_EQ(stored("diamond_num"), 0);
+  won().playNextLevelReward();
+  EXPECT_EQ(stored("coin_num"), 0);
+}
+
+// The stored level is read with the controller's default, 1: on a fresh installation the first win
+// stores 2 (the controller played 1), and the won screen's restart after it stores the level just won.
+// Values already stored read as before.
+TEST_F(ResultScreensTest, WonScreenReadsTheStoredLevelWithTheControllersDefault) {
+  struct Case {
+    const char* name;
+    std::optional<std::int32_t> level;
+    std::int32_t played;
+    std::int32_t afterWin;
+    std::int32_t afterRestart;
+  };
+  for (const Case& test : {
+           Case{"fresh installation", std::nullopt, 1, 2, 1},
+           Case{"level 0 stored", 0, 0, 1, 0},
+           Case{"level 2 stored", 2, 2, 3, 2},
+       }) {
+    SCOPED_TRACE(test.name);
+    start("MenuScreen");
+    if (test.level) store().setInt("usr_curr_level", *test.level);
+    engine().world().loadScene("GameScreen");
+    frames(2);
+    EXPECT_EQ(ZibGameController::Instance->currentLevel, test.played);
+
+    won().Setup(100, 0, 0);
+    EXPECT_EQ(stored("usr_curr_level"), test.afterWin);
+    won().RestartButton();
+    EXPECT_EQ(stored("usr_curr_level"), test.afterRestart);
+    frames(2);
+    // The replay is the level just won.
+    EXPECT_EQ(ZibGameController::Instance->currentLevel, test.played);
+  }
+}
+
+TEST_F(ResultScreensTest, FirstWinOnAFreshInstallationLeadsToTheNextLevel) {
+  start("GameScreen");
+  ASSERT_EQ(ZibGameController::Instance->currentLevel, 1);
+  won().Setup(100, 0, 0);
+  won().playNextLevel();
+  frames(2);
+  EXPECT_EQ(ZibGameController::Instance->currentLevel, 2);
+}
+
+// --- GameWonScript buttons: the order of their steps
+
+TEST_F(ResultScreensTest, PlayNextLevelClicksAsksForAnInterstitialRefreshesTheControllerThenHidesAndLoads) {
+  start("GameScreen");
+  openWonScreen();
+  platform::Ref<ZibGameController> before = ZibGameController::Instance;
+
+  EXPECT_EQ(watch([&] { won().playNextLevel(); }),
+            (Strings{"sound click | scale 0 | ads 0 | level 1 | restart False | coins 3 | stored 2",
+                     "hidden | scale 0 | ads 1 | level 2 | restart False | coins 3 | stored 2"}));
+  EXPECT_EQ(adRequests("show"), Strings{"video: with a result callback"});
+  EXPECT_EQ(timeScale(), 1.0f);
+  expectReloaded(before);
+}
+
+TEST_F(ResultScreensTest, PlayNextLevelRewardPaysFirstThenAsksForTheVideoRefreshesClicksHidesAndLoads) {
+  start("GameScreen");
+  openWonScreen(100, 0, 3);
+  platform::Ref<ZibGameController> before = ZibGameController::Instance;
+
+  EXPECT_EQ(watch([&] { won().playNextLevelReward(); }),
+            (Strings{"log Rewarded video ads restart ShowRewardedVideo | scale 0 | ads 0 | level 1 | restart False | "
+                     "coins 6 | stored 2",
+                     "sound click | scale 0 | ads 1 | level 2 | restart True | coins 6 | stored 2",
+                     "hidden | scale 0 | ads 1 | level 2 | restart True | coins 6 | stored 2"}));
+  EXPECT_EQ(adRequests("show"), Strings{"rewardedVideo: without options"});
+  EXPECT_EQ(timeScale(), 1.0f);
+  expectReloaded(before);
+}
+
+TEST_F(ResultScreensTest, PlayNextLevelCoinRewardDoesTheSameButLeavesTheScreenUp) {
+  start("GameScreen");
+  openWonScreen(100, 0, 3);
+  platform::Ref<ZibGameController> before = ZibGameController::Instance;
+
+  EXPECT_EQ(watch([&] { won().playNextLevelCoinReward(); }),
+            (Strings{"log Rewarded video ads restart ShowRewardedVideo | scale 0 | ads 0 | level 1 | restart False | "
+                     "coins 6 | stored 2",
+                     "sound click | scale 0 | ads 1 | level 2 | restart True | coins 6 | stored 2"}));
+  EXPECT_TRUE(active("WonPanel"));
+  EXPECT_EQ(timeScale(), 1.0f);
+  expectReloaded(before);
+}
+
+TEST_F(ResultScreensTest, WonRestartClicksThenStepsTheLevelBackWithoutAdvertisement) {
+  start("GameScreen");
+  openWonScreen();
+  platform::Ref<ZibGameController> before = ZibGameController::Instance;
+
+  EXPECT_EQ(watch([&] { won().RestartButton(); }),
+            Strings{"sound click | scale 0 | ads 0 | level 1 | restart False | coins 3 | stored 2"});
+  EXPECT_EQ(stored("usr_curr_level"), 1);
+  EXPECT_TRUE(active("WonPanel"));
+  EXPECT_EQ(timeScale(), 1.0f);
+  EXPECT_EQ(countAdShows(), 0u);
+  expectReloaded(before);
+}
+
+TEST_F(ResultScreensTest, ExitButtonsReachTheMenuAtTheTimeScaleTheyFound) {
+  for (const bool wonScreen : {true, false}) {
+    SCOPED_TRACE(wonScreen ? "level won" : "game over");
+    start("GameScreen");
+    if (wonScreen) {
+      openWonScreen();
+      EXPECT_EQ(watch([&] { won().ExitButton(); }),
+                Strings{"sound click | scale 0 | ads 0 | level 1 | restart False | coins 3 | stored 2"});
+    } else {
+      openOverScreen();
+      EXPECT_TRUE(watch([&] { over().ExitButton(); }).empty());
+    }
+    frames(1);
+    EXPECT_EQ(scene(), "MenuScreen");
+    EXPECT_EQ(timeScale(), 0.0f);
+    EXPECT_EQ(countAdShows(), 0u);
+  }
+}
+
+TEST_F(ResultScreensTest, ShowCoinRewardPaysAHundredEachPressAndHidesItsButton) {
+  start("GameScreen");
+  openWonScreen(100, 0, 3);
+  won().showCoinReward();
+  EXPECT_EQ(stored("coin_num"), 103);
+  EXPECT_TRUE(active("CoinReward"));
+  EXPECT_FALSE(active("CoinRewardBtn"));
+  // A second control bound to it pays again.
+  won().showCoinReward();
+  EXPECT_EQ(stored("coin_num"), 203);
+  EXPECT_EQ(soundsPlayed(), (Strings{"coin", "coin"}));
+  frames(2);
+  EXPECT_EQ(scene(), "GameScreen");
+  EXPECT_TRUE(active("WonPanel"));
+  EXPECT_EQ(countAdShows(), 0u);
+}
+
+// --- GameOverScript
+
+TEST_F(ResultScreensTest, OverSetupOpensTheScreenWithTheScore) {
+  start("GameScreen");
+  for (const auto& [score, text] : {std::pair{40, "Score 40"}, std::pair{-4, "Score -4"}}) {
+    over().Setup(score, 9, 9);
+    EXPECT_TRUE(active("OverPanel"));
+    EXPECT_EQ(component<platform::RichText>("overPoints").text, text);
+  }
+  EXPECT_FALSE(store().hasKey("diamond_num"));
+  EXPECT_FALSE(store().hasKey("coin_num"));
+}
+
+TEST_F(ResultScreensTest, OverRestartAsksForTheVideoLoadsHidesThenResetsTheTimeScale) {
+  start("GameScreen");
+  openOverScreen();
+  platform::Ref<ZibGameController> before = ZibGameController::Instance;
+  EXPECT_EQ(watch([&] { over().RestartButton(); }),
+            (Strings{"log Rewarded video ads restart ShowRewardedVideo | scale 0 | ads 0 | level 1 | restart False | "
+                     "coins 0 | stored 1",
+                     "hidden | scale 0 | ads 1 | level 1 | restart True | coins 0 | stored 1"}));
+  EXPECT_EQ(adRequests("show"), Strings{"rewardedVideo: without options"});
+  EXPECT_EQ(timeScale(), 1.0f);
+  expectReloaded(before);
+}
+
+// With no video to show, the controller reloads the running scene at once and the screen's own load of
+// the game scene follows in the same press.
+TEST_F(ResultScreensTest, OverRestartWithoutAVideoReloadsAtOnce) {
+  start("GameScreen");
+  engine().ads().setFill("rewardedVideo", false);
+  openOverScreen();
+  platform::Ref<ZibGameController> before = ZibGameController::Instance;
+  EXPECT_EQ(watch([&] { over().RestartButton(); }),
+            (Strings{"log Rewarded video ads restart ShowRewardedVideo | scale 0 | ads 0 | level 1 | restart False | "
+                     "coins 0 | stored 1",
+                     "log Rewarded video ads restart | scale 0 | ads 0 | level 1 | restart True | coins 0 | stored 1",
+                     "hidden | scale 0 | ads 0 | level 1 | restart True | coins 0 | stored 1"}));
+  EXPECT_EQ(countAdShows(), 0u);
+  expectReloaded(before);
+}
+
+TEST_F(ResultScreensTest, RestartWithGemSpendsOneDiamondOrFallsBackToTheVideo) {
+  struct Case {
+    const char* name;
+    std::optional<std::int32_t> diamonds;
+    std::optional<std::int32_t> diamondsAfter;
+    Strings journal;
+    Strings shows;
+  };
+  const std::string video =
+      "log Rewarded video ads restart ShowRewardedVideo | scale 0 | ads 0 | level 1 | "
+      "restart False | coins 0 | stored 1";
+  for (const Case& test : {
+           Case{"none stored",
+                std::nullopt,
+                std::nullopt,
+                {video, "hidden | scale 0 | ads 1 | level 1 | restart True | coins 0 | stored 1"},
+                {"rewardedVideo: without options"}},
+           Case{"zero",
+                0,
+                0,
+                {video, "hidden | scale 0 | ads 1 | level 1 | restart True | coins 0 | stored 1"},
+                {"rewardedVideo: without options"}},
+           Case{"three", 3, 2, {"hidden | scale 0 | ads 0 | level 1 | restart False | coins 0 | stored 1"}, {}},
+           Case{"one", 1, 0, {"hidden | scale 0 | ads 0 | level 1 | restart False | coins 0 | stored 1"}, {}},
+       }) {
+    SCOPED_TRACE(test.name);
+    start("GameScreen");
+    if (test.diamonds) store().setInt("diamond_num", *test.diamonds);
+    openOverScreen();
+    platform::Ref<ZibGameController> before = ZibGameController::Instance;
+    EXPECT_EQ(watch([&] { over().RestartWithGem(); }), test.journal);
+    EXPECT_EQ(stored("diamond_num"), test.diamondsAfter);
+    EXPECT_EQ(adRequests("show"), test.shows);
+    EXPECT_EQ(timeScale(), 1.0f);
+    expectReloaded(before);
+  }
+}
+
+}  // namespace
+}  // namespace screenstest

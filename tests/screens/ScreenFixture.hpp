@@ -1,0 +1,231 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gameplay/GameplayTypes.hpp"
+#include "gameplay/ZibGameController.hpp"
+#include "platform/animation/AnimationTypes.hpp"
+#include "platform/audio/AudioTypes.hpp"
+#include "platform/audio/HeadlessAudioOutput.hpp"
+#include "platform/camera/CameraTypes.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/core/TypeInfo.hpp"
+#include "platform/input/InputTypes.hpp"
+#include "platform/physics/PhysicsTypes.hpp"
+#include "platform/scene/Engine.hpp"
+#include "platform/scene/MeshRenderer.hpp"
+#include "platform/ui/UiTypes.hpp"
+#include "screens/ScreenTypes.hpp"
+
+namespace screenstest {
+
+// The journal of one press: what happened, in order, each entry with the state of the game at that moment.
+// Tests read the order of a button's steps from it.
+inline std::vector<std::string>& journal() {
+  static std::vector<std::string> entries;
+  return entries;
+}
+// Set by the fixture while a press is watched: writes one journal entry for an event.
+inline std::function<void(const std::string&)>& noteMoment() {
+  static std::function<void(const std::string&)> note;
+  return note;
+}
+
+// Put on a result panel: its deactivation is a journal entry.
+class PanelProbe final : public platform::Behaviour {
+ public:
+  static const platform::TypeInfo& typeInfo() {
+    static const platform::TypeInfo info = platform::describe<PanelProbe>("PanelProbe");
+    return info;
+  }
+  void onDisable() override {
+    if (noteMoment()) noteMoment()("hidden");
+  }
+};
+
+// Receives a toggle's message and notes the argument with what the store held at that moment.
+class ToggleReceiver final : public platform::Behaviour {
+ public:
+  static const platform::TypeInfo& typeInfo() {
+    static const platform::TypeInfo info =
+        platform::describe<ToggleReceiver>("ToggleReceiver").message("Switch", &ToggleReceiver::Switch);
+    return info;
+  }
+  std::vector<std::string> heard;
+  void Switch(float state) {
+    auto* store = registry().service<platform::SettingsStore>();
+    heard.push_back(platform::toText(state) + " (stored " + platform::toText(store->getFloat("Probe", -1.0f)) + ")");
+  }
+};
+
+// Records every sound like the headless back end, and writes a journal entry as each one starts.
+class ProbeAudioOutput final : public platform::AudioOutput {
+ public:
+  void play(const platform::SoundStart& sound) override {
+    recorder.play(sound);
+    if (noteMoment()) noteMoment()("sound " + recorder.plays().back().clip);
+  }
+  void setGain(platform::SoundSourceId source, float gain) override { recorder.setGain(source, gain); }
+  void stop(platform::SoundSourceId source) override { recorder.stop(source); }
+  platform::HeadlessAudioOutput recorder;
+};
+
+// Writes a journal entry for each log line written while a press is watched.
+class ProbeLogSink final : public platform::LogSink {
+ public:
+  void write(platform::LogLevel, std::string_view text) override {
+    if (noteMoment()) noteMoment()("log " + std::string(text));
+  }
+};
+
+// An engine (every system: advertising, input, interface, physics, animation, audio, system services) over
+// a temporary data folder with the three scenes of the application, each empty until a test writes it.
+// The advertising service is set up at once, with fill for the interstitial and the rewarded video.
+class ScreenFixture : public ::testing::Test {
+ protected:
+  using Json = nlohmann::json;
+  static constexpr double kFrame = 1.0 / 60.0;
+
+  ScreenFixture() {
+    static int counter = 0;
+    dataDir_ = std::filesystem::path(::testing::TempDir()) /
+               ("lanefire-screens-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+    std::filesystem::remove_all(dataDir_);
+    for (const char* folder : {"scenes", "templates", "clips", "sounds"}) {
+      std::filesystem::create_directories(dataDir_ / folder);
+    }
+    const std::filesystem::path source(LANEFIRE_DATA_DIR);
+    std::filesystem::copy_file(source / "physics.json", dataDir_ / "physics.json");
+    std::filesystem::copy_file(source / "input.json", dataDir_ / "input.json");
+    for (const char* sound : {"click", "won", "coin", "load"}) {
+      std::filesystem::copy_file(source / "sounds" / "click.json",
+                                 dataDir_ / "sounds" / (std::string(sound) + ".json"));
+    }
+    write("ads.json", R"({"setupFrames": 0, "showFrames": 0, "defaultPlacement": "video", "outcome": "Finished",
+      "placements": {"video": {"fill": true}, "rewardedVideo": {"fill": true, "skippable": false},
+                     "game_play_banner": {"fill": true}}})");
+    write("scenes.json", R"({"first": "MenuScreen", "scenes": ["MenuScreen", "GameScreen", "RateUsScreen"]})");
+    for (const char* scene : {"MenuScreen", "GameScreen", "RateUsScreen"}) writeScene(scene, Json::array());
+    write("templates/Fade.json", R"({"name": "Fade"})");
+
+    log_.addSink(capture_);
+    log_.addSink(probeSink_);
+    platform::registerPhysicsTypes(types_);
+    platform::registerAnimationTypes(types_);
+    platform::registerAudioTypes(types_);
+    platform::registerInputTypes(types_);
+    platform::registerUiTypes(types_);
+    platform::registerCameraTypes(types_);
+    types_.add<platform::MeshRenderer>();
+    registerGameplayTypes(types_);
+    registerScreenTypes(types_);
+    types_.add<PanelProbe>();
+    types_.add<ToggleReceiver>();
+    journal().clear();
+    noteMoment() = nullptr;
+  }
+
+  ~ScreenFixture() override {
+    noteMoment() = nullptr;
+    engine_.reset();
+    std::filesystem::remove_all(dataDir_);
+  }
+
+  void write(const std::string& relative, const std::string& text) { std::ofstream(dataDir_ / relative) << text; }
+  void writeScene(const std::string& name, const Json& objects) {
+    write("scenes/" + name + ".json", Json{{"objects", objects}}.dump());
+  }
+
+  // Builds the engine as that platform, loads `scene` before frame 0 and runs one frame, so every
+  // behaviour of the scene has had its scene start.
+  platform::Engine& start(const std::string& scene,
+                          platform::RuntimePlatform running = platform::RuntimePlatform::Linux) {
+    platform::EngineOptions options;
+    options.dataDir = dataDir_.string();
+    options.seed = 11;
+    options.platform = running;
+    options.audioOutput = &audio_;
+    engine_ = std::make_unique<platform::Engine>(log_, types_, options);
+    engine_->start(scene);
+    frames(1);
+    return *engine_;
+  }
+  platform::Engine& engine() { return *engine_; }
+  void frames(int count) {
+    for (int i = 0; i < count; ++i) engine_->frame(kFrame);
+  }
+  std::string scene() { return engine_->world().sceneName(); }
+  float timeScale() { return engine_->world().clock().timeScale(); }
+  platform::SettingsStore& store() { return engine_->settings(); }
+
+  platform::GameObject* named(const std::string& name) {
+    for (const auto& object : engine_->world().objects().objects()) {
+      if (object->name() == name) return object.get();
+    }
+    return nullptr;
+  }
+  template <class T>
+  T& component(const std::string& objectName) {
+    platform::GameObject* object = named(objectName);
+    EXPECT_NE(object, nullptr) << objectName;
+    T* found = object->getComponent<T>();
+    EXPECT_NE(found, nullptr) << objectName;
+    return *found;
+  }
+
+  std::vector<std::string> soundsPlayed() const {
+    std::vector<std::string> clips;
+    for (const auto& play : audio_.recorder.plays()) clips.push_back(play.clip);
+    return clips;
+  }
+  // The advertising requests of one operation ("show", "initialize", …), as "placement: detail".
+  std::vector<std::string> adRequests(const std::string& operation) {
+    std::vector<std::string> found;
+    for (const auto& request : engine_->ads().requests()) {
+      if (request.operation == operation) found.push_back(request.placement + ": " + request.detail);
+    }
+    return found;
+  }
+  std::size_t countAdShows() { return adRequests("show").size(); }
+  bool logged(const std::string& text) const { return capture_.contains(platform::LogLevel::Info, text); }
+
+  // Runs `press` with the journal on: each sound, panel deactivation and log line becomes an entry with
+  // the time scale, the advertisements shown so far and, in the game scene, the controller's level and
+  // restart flag, the stored coins and the stored level.
+  std::vector<std::string> watch(const std::function<void()>& press) {
+    journal().clear();
+    noteMoment() = [this](const std::string& what) {
+      std::string entry = what + " | scale " + platform::toText(timeScale()) + " | ads " +
+                          platform::toText(static_cast<std::int64_t>(countAdShows()));
+      if (auto* controller = Quorrel::ZibGameController::Instance.get()) {
+        entry += " | level " + platform::toText(controller->currentLevel) + " | restart " +
+                 platform::toText(controller->isRestart) + " | coins " +
+                 platform::toText(store().getInt("coin_num", 0)) + " | stored " +
+                 platform::toText(store().getInt("usr_curr_level", 1));
+      }
+      journal().push_back(entry);
+    };
+    press();
+    noteMoment() = nullptr;
+    return journal();
+  }
+
+  std::filesystem::path dataDir_;
+  platform::Log log_;
+  platform::LogCapture capture_;
+  ProbeLogSink probeSink_;
+  ProbeAudioOutput audio_;
+  platform::TypeRegistry types_;
+  std::unique_ptr<platform::Engine> engine_;
+};
+
+}  // namespace screenstest
