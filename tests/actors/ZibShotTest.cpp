@@ -41,12 +41,12 @@ TEST_F(ZibShotTest, AShotSendsMinusItsDamageToWhateverItTouchesWhateverItsTarget
     const char* what;
     const char* fields;
     const char* logged;
-    float healthAfter;  // of a default enemy (3)
+    float healthAfter;  // of a default enemy (3) that survives
     bool dead;
     std::size_t hurtSounds;
   };
   const Case cases[] = {
-      {"a default shot kills at once", "", "shot dammange -5", -2, true, 1},
+      {"a default shot kills at once", "", "shot dammange -5", 0, true, 1},
       {"its target tag is read by nothing", R"("targetTag": "Boss", "shotDamage": 1)", "shot dammange -1", 2, false, 1},
       {"damage 0 sends -0, no hurt", R"("shotDamage": 0)", "shot dammange -0", 3, false, 0},
       {"negative damage heals", R"("shotDamage": -2)", "shot dammange 2", 5, false, 0},
@@ -71,9 +71,12 @@ TEST_F(ZibShotTest, AShotSendsMinusItsDamageToWhateverItTouchesWhateverItsTarget
 
     ASSERT_FALSE(capture_.lines().empty());
     EXPECT_EQ(capture_.lines()[0].text, c.logged);
-    EXPECT_EQ(target.health, c.healthAfter);
     EXPECT_EQ(find("S" + n), nullptr) << "removed at the end of the frame of its contact";
+    // A killed enemy is gone with the frame of the contact; a living one shows the change.
     EXPECT_EQ(find("E" + n) == nullptr, c.dead);
+    if (!c.dead) {
+      EXPECT_EQ(target.health, c.healthAfter);
+    }
     EXPECT_EQ(playsOf("hurt") - hurtBefore, c.hurtSounds);
     EXPECT_EQ(countNamed("Spark") - sparksBefore, 1u);
   }
