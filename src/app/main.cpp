@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/CommandLine.hpp"
+#include "desktop/DesktopGame.hpp"
 #include "headless/HeadlessRunner.hpp"
 
 // Picks the front end: the headless runner with --headless, else the desktop game.
@@ -23,6 +24,5 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.headless) return runHeadless(options);
-  std::cerr << "lanefire: this build has no desktop window yet; run it with --headless\n";
-  return 1;
+  return runDesktop(options);
 }

@@ -38,7 +38,6 @@ int HeadlessRunner::fail(std::string message) {
 }
 
 int HeadlessRunner::run() {
-  stopRequested = 0;
   if (commandLine_.recordFile) {
     return fail("--record writes the timeline of a game played in the window; a headless run replays one with --input");
   }
@@ -74,6 +73,11 @@ int HeadlessRunner::runFrames() {
   std::size_t nextFrameTime = 0;
   double seconds = 1.0 / commandLine_.fps;
   int status = 0;
+  // A stop asked for before the first frame (a signal during start-up) still ends the run, with its dump;
+  // once the run is over, the next one starts afresh.
+  struct StopReset {
+    ~StopReset() { stopRequested = 0; }
+  } reset;
   try {
     for (std::int64_t frame = 0; !commandLine_.frames || frame < *commandLine_.frames; ++frame) {
       if (stopRequested != 0) break;

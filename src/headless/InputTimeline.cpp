@@ -26,7 +26,7 @@ struct KindSpec {
   std::string_view key;
   std::string_view extra;  // "" when the kind takes nothing more
 };
-constexpr std::array<KindSpec, 15> kKinds{{
+constexpr std::array<KindSpec, 16> kKinds{{
     {"button", "down"},
     {"axis", "value"},
     {"key", "down"},
@@ -42,6 +42,7 @@ constexpr std::array<KindSpec, 15> kKinds{{
     {"adsAutomatic", ""},
     {"adError", ""},
     {"frameTime", ""},
+    {"focus", ""},
 }};
 
 const KindSpec* kindOf(std::string_view key) {
@@ -188,6 +189,9 @@ class EventReader {
       event.flag = readBool(value, path);
     } else if (key == "adsAutomatic") {
       event.kind = TimelineEvent::Kind::AdAutomatic;
+      event.flag = readBool(value, path);
+    } else if (key == "focus") {
+      event.kind = TimelineEvent::Kind::Focus;
       event.flag = readBool(value, path);
     } else if (key == "adError") {
       event.kind = TimelineEvent::Kind::AdError;
@@ -411,6 +415,13 @@ OrderedJson InputTimeline::frameTimeJson(std::int64_t frame, double seconds) {
   OrderedJson entry;
   entry["frame"] = frame;
   entry["frameTime"] = seconds;
+  return entry;
+}
+
+OrderedJson InputTimeline::focusJson(std::int64_t frame, bool focused) {
+  OrderedJson entry;
+  entry["frame"] = frame;
+  entry["focus"] = focused;
   return entry;
 }
 

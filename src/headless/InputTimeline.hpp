@@ -36,6 +36,8 @@ class InputMap;
 //   {"frame": 0, "adsAutomatic": false}                 the simulated service's automatic outcome off (true:
 //                                                       on again), for advertisements shown from then on
 //   {"frame": 70, "adError": "text"}                    the service reports an error
+//   {"frame": 80, "focus": false}                       the application lost the player's focus (true: got it
+//                                                       back); started behaviours hear onApplicationFocus
 //   {"frame": 3, "frameTime": 0.0171}                   the real seconds before this frame and the ones after
 //                                                       it until the next frameTime (the front end's 1/fps
 //                                                       before the first): a game played in the window runs
@@ -76,6 +78,7 @@ class InputTimeline {
   static nlohmann::ordered_json adOutcomeJson(std::int64_t frame, platform::ShowResult result);
   static nlohmann::ordered_json adAutomaticJson(std::int64_t frame, bool automatic);
   static nlohmann::ordered_json frameTimeJson(std::int64_t frame, double seconds);
+  static nlohmann::ordered_json focusJson(std::int64_t frame, bool focused);
 
  private:
   std::vector<TimelineEvent> events_;

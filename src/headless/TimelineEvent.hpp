@@ -25,6 +25,8 @@ struct TimelineEvent {
     AdAutomatic,
     // The service reports the error `text`.
     AdError,
+    // The application lost (`flag` false) or regained the player's focus: behaviours hear it.
+    Focus,
   };
 
   std::int64_t frame = 0;

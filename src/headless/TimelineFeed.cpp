@@ -15,6 +15,7 @@ void TimelineFeed::attach(platform::Engine& engine, InputTimeline timeline) {
   input_ = &engine.input();
   interface_ = &engine.interface();
   ads_ = &engine.ads();
+  objects_ = &engine.world().objects();
   configuredOutcome_ = ads_->config().automaticOutcome;
 
   if (timeline_.scriptsAdOutcomes()) ads_->setAutomaticOutcome(std::nullopt);
@@ -75,6 +76,9 @@ void TimelineFeed::apply(const TimelineEvent& event) {
       return;
     case TimelineEvent::Kind::AdError:
       ads_->injectError(event.text);
+      return;
+    case TimelineEvent::Kind::Focus:
+      objects_->broadcastFocus(event.flag);
       return;
   }
 }

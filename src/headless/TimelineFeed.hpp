@@ -14,6 +14,7 @@ class Engine;
 class Input;
 class Interface;
 class Log;
+class ObjectRegistry;
 class SimulatedAdService;
 }  // namespace platform
 
@@ -21,7 +22,8 @@ class SimulatedAdService;
 // (EngineOptions::inputFeed), so it runs right after the advertising callbacks and before Input samples:
 // in each frame's input phase it hands that frame's events on in file order — input events to Input
 // (applied in the same phase, right after), presses to Interface::queuePress (carried out in the same
-// phase, after the clicks of the frame), advertising events to the simulated service.
+// phase, after the clicks of the frame), advertising events to the simulated service, focus changes to the
+// behaviours (at once, as the desktop's feed tells them).
 //
 // Advertising set-up given at frame 0 (adsReady, adsInitialized, adsAutomatic) is applied by attach(),
 // before the first scene loads: the game may initialise the service, or show an advertisement, while the
@@ -61,4 +63,5 @@ class TimelineFeed final : public platform::WorldSystem {
   platform::Input* input_ = nullptr;
   platform::Interface* interface_ = nullptr;
   platform::SimulatedAdService* ads_ = nullptr;
+  platform::ObjectRegistry* objects_ = nullptr;
 };

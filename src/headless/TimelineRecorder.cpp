@@ -11,17 +11,21 @@ void TimelineRecorder::recordFrameTime(std::int64_t frame, double realSeconds) {
   // A clock that misbehaves gives nothing a replay could take; the runner's 1/fps stands in for it.
   if (!std::isfinite(realSeconds) || realSeconds < 0.0 || lastFrameTime_ == realSeconds) return;
   lastFrameTime_ = realSeconds;
-  entries_.push_back(Entry{frame, Entry::Kind::FrameTime, platform::ShowResult::Finished, realSeconds, {}});
+  entries_.push_back(Entry{frame, Entry::Kind::FrameTime, platform::ShowResult::Finished, realSeconds, false, {}});
 }
 
 void TimelineRecorder::recordInput(std::int64_t frame, const std::vector<platform::InputEvent>& applied) {
   for (const platform::InputEvent& event : applied) {
-    entries_.push_back(Entry{frame, Entry::Kind::Input, platform::ShowResult::Finished, 0.0, event});
+    entries_.push_back(Entry{frame, Entry::Kind::Input, platform::ShowResult::Finished, 0.0, false, event});
   }
 }
 
 void TimelineRecorder::recordAdOutcome(std::int64_t frame, platform::ShowResult result) {
-  entries_.push_back(Entry{frame, Entry::Kind::AdOutcome, result, 0.0, {}});
+  entries_.push_back(Entry{frame, Entry::Kind::AdOutcome, result, 0.0, false, {}});
+}
+
+void TimelineRecorder::recordFocus(std::int64_t frame, bool focused) {
+  entries_.push_back(Entry{frame, Entry::Kind::Focus, platform::ShowResult::Finished, 0.0, focused, {}});
 }
 
 std::string TimelineRecorder::text() const {
@@ -31,6 +35,9 @@ std::string TimelineRecorder::text() const {
     switch (entry.kind) {
       case Entry::Kind::FrameTime:
         text += ",\n  " + InputTimeline::frameTimeJson(entry.frame, entry.seconds).dump();
+        break;
+      case Entry::Kind::Focus:
+        text += ",\n  " + InputTimeline::focusJson(entry.frame, entry.focused).dump();
         break;
       case Entry::Kind::AdOutcome:
         text += ",\n  " + InputTimeline::adOutcomeJson(entry.frame, entry.result).dump();

@@ -16,6 +16,8 @@
 //   display's pace, and the replay must take the same frame times to take the same physics steps and end
 //   the same waits (only changes are written, so a steady pace costs one line);
 // - recordInput(F, input.appliedEvents()) after the frame, with what Input applied in F's input phase;
+// - recordFocus(F, focused) when the front end tells the behaviours, in F's input phase, that the window
+//   lost or regained the focus;
 // - recordAdOutcome(F, result) when the player closes (Finished) or skips (Skipped) the advertisement
 //   overlay and the front end reports it to the simulated service (completeShow) in F's input phase, i.e.
 //   from its input feed. F is the frame whose input phase hands the outcome on: the replay gives it to the
@@ -32,6 +34,7 @@ class TimelineRecorder {
   void recordFrameTime(std::int64_t frame, double realSeconds);
   void recordInput(std::int64_t frame, const std::vector<platform::InputEvent>& applied);
   void recordAdOutcome(std::int64_t frame, platform::ShowResult result);
+  void recordFocus(std::int64_t frame, bool focused);
 
   // False, with `error` naming the file and the reason, when the file cannot be written.
   bool write(std::string& error) const;
@@ -43,11 +46,12 @@ class TimelineRecorder {
 
  private:
   struct Entry {
-    enum class Kind { Input, AdOutcome, FrameTime };
+    enum class Kind { Input, AdOutcome, FrameTime, Focus };
     std::int64_t frame;
     Kind kind;
     platform::ShowResult result;
     double seconds;
+    bool focused;
     platform::InputEvent input;
   };
 

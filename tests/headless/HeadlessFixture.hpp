@@ -98,6 +98,7 @@ class Probe final : public platform::Behaviour, public platform::AdListener {
     note("Play");
   }
 
+  void onApplicationFocus(bool focused) override { note(focused ? "focus back" : "focus lost"); }
   void onReady(const std::string& placement) override { note("ready " + placement); }
   void onDidError(const std::string& message) override { note("error " + message); }
 

@@ -90,6 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadTimeline{"errorNotText", R"([{"frame": 0, "adError": 5}])", "/0/adError", "expected the error text"},
         BadTimeline{"pressOfNoName", R"([{"frame": 0, "press": ""}])", "/0/press", "an empty string"},
         BadTimeline{"releaseAllFalse", R"([{"frame": 0, "releaseAll": false}])", "/0/releaseAll", "expected true"},
+        BadTimeline{"focusNotABoolean", R"([{"frame": 3, "focus": 0}])", "/0/focus", "expected true or false"},
         BadTimeline{"negativeFrameTime", R"([{"frame": 0, "frameTime": -0.1}])", "/0/frameTime", "0 or more"}),
     [](const auto& info) { return std::string(info.param.what); });
 

@@ -30,6 +30,8 @@ constexpr const char* kScript = R"([
   {"frame": 25, "key": "Back", "down": false},
   {"frame": 27, "pointer": null},
   {"frame": 29, "releaseAll": true},
+  {"frame": 29, "focus": false},
+  {"frame": 31, "focus": true},
   {"frame": 38, "ad": "Skipped"}
 ])";
 
@@ -70,15 +72,17 @@ TEST(HeadlessReplay, ARecordedTimelineReplaysToTheSameDump) {
   data.scene("Field", headlesstest::playfield("Probe", Json::array({probeObject()})));
   data.write("script.json", kScript);
   const std::map<std::int64_t, platform::ShowResult> outcomes{{38, platform::ShowResult::Skipped}};
+  const std::map<std::int64_t, bool> focus{{29, false}, {31, true}};
 
-  // The recorder hears what the desktop would give it: the frame time, the input each frame applied, and
-  // the player's choice on the advertisement overlay.
+  // The recorder hears what the desktop would give it: the frame time, the input each frame applied, the
+  // window's focus, and the player's choice on the advertisement overlay.
   TimelineRecorder recorder(data.path("recorded.json"));
   InProcessRun played({"--headless", "--frames", "60", "--fps", "50", "--seed", "3", "--data", data.path(), "--input",
                        data.path("script.json"), "--dump-state", data.path("played.json")});
   played.runner.afterFrame = [&](platform::Engine& engine, std::int64_t frame) {
     recorder.recordFrameTime(frame, 1.0 / 50);
     recorder.recordInput(frame, engine.input().appliedEvents());
+    if (auto change = focus.find(frame); change != focus.end()) recorder.recordFocus(frame, change->second);
     if (auto outcome = outcomes.find(frame); outcome != outcomes.end())
       recorder.recordAdOutcome(frame, outcome->second);
   };

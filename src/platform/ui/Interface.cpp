@@ -188,9 +188,41 @@ void Interface::navigate(const Input& input) {
       moveFocus(direction);
     }
   }
+  if (input.getKeyDown(Key::Tab)) cycleFocus(input.getKey(Key::LeftShift) || input.getKey(Key::RightShift) ? -1 : 1);
   if (input.getButtonDown(kSubmitButton)) {
     if (Selectable* control = focused()) control->press();
   }
+}
+
+void Interface::cycleFocus(int step) {
+  Selectable* current = focused();
+  Canvas* root = current != nullptr ? Canvas::root(current->gameObject()) : nullptr;
+  if (current == nullptr) {
+    // From nothing, Tab starts on the topmost canvas that has a control to focus.
+    std::vector<Canvas*> ordered = canvases();
+    for (auto canvas = ordered.rbegin(); canvas != ordered.rend() && root == nullptr; ++canvas) {
+      visitCanvas(**canvas, [&](const GameObject& object, const Rect&) {
+        for (Selectable* control : object.getComponents<Selectable>()) {
+          if (control->canPress()) root = *canvas;
+        }
+      });
+    }
+  }
+  if (root == nullptr || !root->enabled) return;
+  std::vector<GameObject*> order;
+  visitCanvas(*root, [&](const GameObject& object, const Rect&) {
+    for (Selectable* control : object.getComponents<Selectable>()) {
+      if (control->canPress()) {
+        order.push_back(const_cast<GameObject*>(&object));
+        break;
+      }
+    }
+  });
+  if (order.empty()) return;
+  auto at = std::find(order.begin(), order.end(), current != nullptr ? &current->gameObject() : nullptr);
+  auto count = static_cast<std::ptrdiff_t>(order.size());
+  std::ptrdiff_t index = at == order.end() ? (step > 0 ? 0 : count - 1) : ((at - order.begin()) + step + count) % count;
+  selected_ = order[static_cast<std::size_t>(index)];
 }
 
 void Interface::moveFocus(Vec2 direction) {

@@ -36,6 +36,9 @@ class World;
 //      every 0.1 s), and "Submit" presses the selected control. With nothing selected, navigation does
 //      nothing: the game's screens select their first button (ZibSelectButton). A pointer press does not
 //      move the focus, so Submit never repeats a click.
+//      The Tab key moves the focus to the next control of the canvas in tree order (Shift+Tab: the
+//      previous one), round to the first again; with nothing selected it selects the first control (last
+//      with Shift) of the topmost canvas that has one, as keyboard users expect of Tab.
 // After-routines phase (frame step 8): the toast counts down (see Toasts).
 //
 // Hit testing: root canvases are searched from the top (highest sort order, later on a tie); inside a
@@ -105,6 +108,7 @@ class Interface final : public WorldSystem, public InterfaceHitTest {
   Selectable* focused() const;
   void navigate(const Input& input);
   void moveFocus(Vec2 direction);
+  void cycleFocus(int step);
 
   ObjectRegistry* objects_;
   Log* log_;

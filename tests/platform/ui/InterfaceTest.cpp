@@ -274,6 +274,25 @@ TEST_F(InterfaceFocusTest, WithNothingSelectedNavigationAndSubmitDoNothing) {
   EXPECT_EQ(selectedName(), "TL");
 }
 
+TEST_F(InterfaceFocusTest, TabCyclesThroughTheControlsOfTheCanvasInTreeOrder) {
+  // From nothing, Tab starts on the topmost canvas that has a control ("Other" was made last).
+  tap(Key::Tab);
+  EXPECT_EQ(selectedName(), "Far");
+
+  ui().setSelected(named("TL"));
+  // "Off" is not interactable and is passed over; after the last control Tab comes round to the first.
+  for (const char* expected : {"TR", "BL", "BR", "TL"}) {
+    tap(Key::Tab);
+    EXPECT_EQ(selectedName(), expected);
+  }
+  input().keyDown(Key::LeftShift);
+  tap(Key::Tab);
+  EXPECT_EQ(selectedName(), "BR");
+  input().keyUp(Key::LeftShift);
+  tap(Key::Return);
+  EXPECT_EQ(calls(), (Strings{"BR.Ping"}));
+}
+
 TEST_F(InterfaceFocusTest, AHeldDirectionMovesOnceAndRepeatsOnlyAfterADelay) {
   build(Json::array({canvas("Row", 10,
                             Json::array({element("R0", 0, 600, 50, 50, Json::array({button("Ping")})),

@@ -1,0 +1,382 @@
+#include "desktop/DesktopGame.hpp"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include "app/EngineSetup.hpp"
+#include "app/GameTypes.hpp"
+#include "desktop/AdPresenter.hpp"
+#include "desktop/DesktopInputFeed.hpp"
+#include "desktop/DesktopRenderer.hpp"
+#include "desktop/DisplayEnvironment.hpp"
+#include "desktop/FontSet.hpp"
+#include "desktop/OpenAlOutput.hpp"
+#include "desktop/Screenshot.hpp"
+#include "desktop/SdlInputDevices.hpp"
+#include "desktop/SdlWindow.hpp"
+#include "desktop/StopSignals.hpp"
+#include "headless/LogTail.hpp"
+#include "headless/StateDump.hpp"
+#include "headless/TimelineRecorder.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/core/LogSinks.hpp"
+#include "platform/scene/Engine.hpp"
+#include "platform/services/SpawnAddressOpener.hpp"
+
+namespace platform {
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+// SDL from SDL_Init to SDL_Quit, so every way out of the game closes it.
+class SdlSession {
+ public:
+  SdlSession() {
+    // The game's own SIGINT / SIGTERM handlers stay in force (StopSignals).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    ok_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    if (ok_) pads_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  }
+  ~SdlSession() { SDL_Quit(); }
+  SdlSession(const SdlSession&) = delete;
+  SdlSession& operator=(const SdlSession&) = delete;
+  bool ok() const { return ok_; }
+  bool pads() const { return pads_; }
+
+ private:
+  bool ok_ = false;
+  bool pads_ = false;
+};
+
+std::uint64_t clockSeed() {
+  auto now = std::chrono::system_clock::now().time_since_epoch();
+  auto nanos = static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+  return nanos ^ (static_cast<std::uint64_t>(::getpid()) << 32);
+}
+
+// Milliseconds since the process started (the kernel's start time, so loading the program counts), or
+// nothing where that cannot be read.
+std::optional<long> millisecondsSinceStart() {
+  std::ifstream stat("/proc/self/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  // The command name in parentheses may hold spaces; the fields after it are plain numbers.
+  std::size_t close = text.rfind(')');
+  if (close == std::string::npos) return std::nullopt;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  // After the name: state is field 3, start time field 22.
+  for (int index = 3; index < 22 && fields >> field; ++index) {
+  }
+  unsigned long long startTicks = 0;
+  if (!(fields >> startTicks)) return std::nullopt;
+  timespec boot{};
+  if (clock_gettime(CLOCK_BOOTTIME, &boot) != 0) return std::nullopt;
+  long ticks = sysconf(_SC_CLK_TCK);
+  if (ticks <= 0) return std::nullopt;
+  double sinceBoot = static_cast<double>(boot.tv_sec) + static_cast<double>(boot.tv_nsec) / 1e9;
+  double started = static_cast<double>(startTicks) / static_cast<double>(ticks);
+  return static_cast<long>((sinceBoot - started) * 1000.0);
+}
+
+// The process's peak resident memory in kilobytes (the kernel's high-water mark), or nothing.
+std::optional<long> peakResidentKilobytes() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  }
+  return std::nullopt;
+}
+
+bool isAlt(Uint16 modifiers) { return (modifiers & KMOD_ALT) != 0; }
+
+// Whether a file the game is asked to write at its end can be written: found out at the start, so a
+// mistyped folder costs the player nothing. The file is created (empty) if it was not there.
+bool writable(const std::string& path, std::string& error) {
+  std::FILE* file = std::fopen(path.c_str(), "ab");
+  if (file == nullptr) {
+    error = path + ": " + std::strerror(errno);
+    return false;
+  }
+  std::fclose(file);
+  return true;
+}
+
+class DesktopGame {
+ public:
+  DesktopGame(const CommandLine& commandLine, Log& log) : commandLine_(commandLine), log_(log) {
+    if (commandLine.dumpStateFile) log.addSink(logTail_);
+  }
+  ~DesktopGame() { log_.removeSink(logTail_); }
+  DesktopGame(const DesktopGame&) = delete;
+  DesktopGame& operator=(const DesktopGame&) = delete;
+  int run();
+
+ private:
+  // Window keys: true when the key was the desktop's and the game must not see it.
+  bool windowKey(const SDL_KeyboardEvent& key);
+  void pollEvents();
+  void drawFrame();
+
+  const CommandLine& commandLine_;
+  Log& log_;
+  // The log's last lines and counts, for --dump-state.
+  LogTail logTail_;
+  // First in, last out: everything below is made after SDL starts and gone before it quits.
+  SdlSession sdl_;
+  StopSignals stop_;
+  std::optional<TimelineRecorder> recorder_;
+  std::unique_ptr<OpenAlOutput> audio_;
+  std::unique_ptr<SpawnAddressOpener> opener_;
+  std::unique_ptr<DesktopInputFeed> feed_;
+  TypeRegistry types_;
+  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<AdPresenter> presenter_;
+  std::unique_ptr<SdlWindow> window_;
+  FontSet fonts_;
+  std::unique_ptr<DesktopRenderer> renderer_;
+  std::unique_ptr<SdlInputDevices> devices_;
+  std::vector<InputEvent> translated_;
+  bool quit_ = false;
+  bool debug_ = false;
+  bool overlayWasUp_ = false;
+  double averageFrame_ = 1.0 / 60.0;
+};
+
+bool DesktopGame::windowKey(const SDL_KeyboardEvent& key) {
+  SDL_Scancode code = key.keysym.scancode;
+  bool fullscreen = code == SDL_SCANCODE_F11 ||
+                    ((code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER) && isAlt(key.keysym.mod));
+  if (fullscreen) {
+    if (key.type == SDL_KEYDOWN && key.repeat == 0) window_->toggleFullscreen();
+    return true;
+  }
+  if (code == SDL_SCANCODE_F3) {
+    if (key.type == SDL_KEYDOWN && key.repeat == 0) {
+      debug_ = !debug_;
+      log_.info(debug_ ? "Debug drawing on" : "Debug drawing off");
+    }
+    return true;
+  }
+  return false;
+}
+
+void DesktopGame::pollEvents() {
+  Input& input = engine_->input();
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) {
+    switch (event.type) {
+      case SDL_QUIT:
+        quit_ = true;
+        break;
+      case SDL_WINDOWEVENT:
+        window_->handle(event.window);
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          log_.info("Window lost the focus");
+          audio_->setMuted(true);
+          feed_->focusChanged(false);
+          // Keys held when the focus went will never be seen going up.
+          input.post(InputEvent::releaseAll());
+        } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+          log_.info("Window has the focus");
+          audio_->setMuted(false);
+          feed_->focusChanged(true);
+        }
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        if (windowKey(event.key)) continue;
+        break;
+      default:
+        break;
+    }
+    translated_.clear();
+    devices_->translate(event, window_->windowSize(), translated_);
+    for (InputEvent& translated : translated_) {
+      if (!presenter_->handle(translated)) input.post(std::move(translated));
+    }
+  }
+  // What was held when an advertisement covered the game is let go, as the player's hands left it.
+  bool overlayUp = presenter_->overlayUp();
+  if (overlayUp && !overlayWasUp_) input.post(InputEvent::releaseAll());
+  overlayWasUp_ = overlayUp;
+}
+
+void DesktopGame::drawFrame() {
+  std::string statistics;
+  if (debug_) {
+    char text[160];
+    std::snprintf(text, sizeof text, "%.0f fps  %.2f ms  %zu shapes  frame %lld", 1.0 / averageFrame_,
+                  averageFrame_ * 1000.0, renderer_->drawnShapes(),
+                  static_cast<long long>(engine_->world().clock().frame()));
+    statistics = text;
+  }
+  renderer_->draw(*engine_, *presenter_, window_->drawableSize(), debug_, statistics);
+}
+
+int DesktopGame::run() {
+  if (commandLine_.inputFile) {
+    // A timeline replays at its own frame times, which only the headless runner keeps to.
+    std::cerr << "lanefire: --input replays a timeline in the headless runner; run it with --headless\n";
+    return 2;
+  }
+  EngineSetup setup = EngineSetup::fromCommandLine(commandLine_, clockSeed());
+  if (!setup.error.empty()) {
+    std::cerr << "lanefire: " << setup.error << "\n";
+    return 2;
+  }
+  if (!sdl_.ok()) {
+    std::cerr << "lanefire: cannot start SDL's video: " << SDL_GetError() << "\n";
+    return 1;
+  }
+  if (!sdl_.pads()) log_.warning(std::string("Gamepads are not available: ") + SDL_GetError());
+
+  for (const auto* file : {&commandLine_.screenshotFile, &commandLine_.recordFile, &commandLine_.dumpStateFile}) {
+    std::string error;
+    if (*file && !writable(**file, error)) {
+      std::cerr << "lanefire: cannot write " << error << "\n";
+      return 1;
+    }
+  }
+  if (commandLine_.recordFile) {
+    recorder_.emplace(*commandLine_.recordFile);
+    // A replay needs the seed the game ran with; one the player did not choose is told here.
+    if (!commandLine_.seed) {
+      std::cerr << "lanefire: recording with seed " << setup.options.seed << "; replay it with --headless --input "
+                << *commandLine_.recordFile << " --seed " << setup.options.seed << "\n";
+    }
+  }
+  audio_ = std::make_unique<OpenAlOutput>(log_);
+  opener_ = std::make_unique<SpawnAddressOpener>(log_);
+  feed_ = std::make_unique<DesktopInputFeed>(recorder_ ? &*recorder_ : nullptr);
+  platform::EngineOptions options = setup.options;
+  options.audioOutput = audio_.get();
+  options.opener = opener_.get();
+  options.inputFeed = feed_.get();
+  registerGameTypes(types_);
+  try {
+    engine_ = std::make_unique<Engine>(log_, types_, options);
+    // On the desktop every advertisement waits for the player to close or skip it.
+    engine_->ads().setAutomaticOutcome(std::nullopt);
+    presenter_ = std::make_unique<AdPresenter>(engine_->ads());
+    feed_->attach(*engine_, *presenter_);
+    engine_->start(commandLine_.scene);
+  } catch (const LoadError& error) {
+    std::cerr << "lanefire: " << error.what() << "\n";
+    return 2;
+  }
+
+  try {
+    window_ = std::make_unique<SdlWindow>(engine_->settings(), log_);
+    fonts_ = FontSet::load(log_);
+    renderer_ = std::make_unique<DesktopRenderer>(fonts_);
+  } catch (const std::runtime_error& error) {
+    std::cerr << "lanefire: " << error.what() << "\n";
+    renderer_.reset();
+    window_.reset();
+    return 1;
+  }
+  devices_ = std::make_unique<SdlInputDevices>(log_);
+
+  std::int64_t frames = 0;
+  SteadyClock::time_point last = SteadyClock::now();
+  while (!commandLine_.frames || frames < *commandLine_.frames) {
+    // What was read from the window gets its frame even when a stop comes meanwhile: the loop ends after
+    // the frame, never between reading input and using it.
+    pollEvents();
+
+    SteadyClock::time_point start = SteadyClock::now();
+    double real = frames == 0 ? 1.0 / 60.0 : std::chrono::duration<double>(start - last).count();
+    last = start;
+    averageFrame_ += (real - averageFrame_) * 0.05;
+    if (recorder_) recorder_->recordFrameTime(engine_->world().clock().frame() + 1, real);
+    engine_->frame(real);
+    if (recorder_) recorder_->recordInput(engine_->world().clock().frame(), engine_->input().appliedEvents());
+    ++frames;
+
+    if (!window_->minimized()) {
+      drawFrame();
+      window_->swap();
+      if (frames == 1) {
+        std::optional<long> since = millisecondsSinceStart();
+        PixelSize size = window_->drawableSize();
+        log_.info("First frame drawn " + (since ? std::to_string(*since) + " ms after start" : std::string("")) + " (" +
+                  std::to_string(size.width) + "x" + std::to_string(size.height) + ", " + window_->renderer() +
+                  ", vsync " + (window_->vsync() ? "on" : "off") + ")");
+      }
+    }
+    if (quit_ || stop_.requested() || engine_->world().quitRequested()) break;
+
+    // Without vsync (or minimized) the loop keeps to the display's rate instead of spinning.
+    auto target = std::chrono::duration<double>(1.0 / window_->refreshRate());
+    auto spent = SteadyClock::now() - start;
+    if (spent < target) std::this_thread::sleep_for(target - spent);
+  }
+
+  int status = 0;
+  if (commandLine_.screenshotFile) {
+    // The state is what the last frame showed; drawing it again into the back buffer gives that picture.
+    drawFrame();
+    std::string error;
+    if (!Screenshot::write(*commandLine_.screenshotFile, window_->drawableSize(), error)) {
+      std::cerr << "lanefire: cannot write the screenshot " << error << "\n";
+      status = 1;
+    }
+  }
+  if (recorder_) {
+    std::string error;
+    if (!recorder_->write(error)) {
+      std::cerr << "lanefire: cannot write the recording: " << error << "\n";
+      status = 1;
+    }
+  }
+  if (stop_.requested()) log_.info("Stopped by signal " + std::to_string(stop_.signal()));
+  if (std::optional<long> peak = peakResidentKilobytes()) {
+    log_.info("Peak memory " + std::to_string(*peak / 1024) + " MB resident after " + std::to_string(frames) +
+              " frames");
+  }
+  window_->save();
+  if (commandLine_.dumpStateFile) {
+    std::string error;
+    if (!StateDump::write(*commandLine_.dumpStateFile, StateDump::build(*engine_, frames, logTail_), error)) {
+      std::cerr << "lanefire: cannot write the state dump: " << error << "\n";
+      status = 1;
+    }
+  }
+  return status;
+}
+
+}  // namespace
+
+}  // namespace platform
+
+int runDesktop(const CommandLine& commandLine) {
+  if (std::optional<std::string> problem = platform::DisplayEnvironment::problem()) {
+    std::cerr << "lanefire: " << *problem << "\n";
+    return 1;
+  }
+  platform::Log log;
+  platform::StreamLogSink console(stderr, commandLine.verbose ? platform::LogLevel::Info : platform::LogLevel::Warning);
+  platform::RotatingFileLogSink file(platform::RotatingFileLogSink::defaultPath());
+  log.addSink(console);
+  log.addSink(file);
+  int status = platform::DesktopGame(commandLine, log).run();
+  log.removeSink(file);
+  log.removeSink(console);
+  return status;
+}

@@ -1,0 +1,25 @@
+#include "desktop/DesktopInputFeed.hpp"
+
+#include "desktop/AdPresenter.hpp"
+#include "headless/TimelineRecorder.hpp"
+#include "platform/scene/Engine.hpp"
+
+namespace platform {
+
+void DesktopInputFeed::sampleInput() {
+  if (engine_ == nullptr) return;
+  std::vector<bool> changes;
+  changes.swap(focusChanges_);
+  for (bool focused : changes) {
+    engine_->world().objects().broadcastFocus(focused);
+    if (recorder_ != nullptr) recorder_->recordFocus(engine_->world().clock().frame(), focused);
+  }
+
+  if (std::optional<ShowResult> outcome = presenter_->takeOutcome()) {
+    if (engine_->ads().completeShow(*outcome) && recorder_ != nullptr) {
+      recorder_->recordAdOutcome(engine_->world().clock().frame(), *outcome);
+    }
+  }
+}
+
+}  // namespace platform

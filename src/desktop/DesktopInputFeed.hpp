@@ -1,0 +1,44 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/scene/WorldSystem.hpp"
+
+class TimelineRecorder;
+
+namespace platform {
+
+class AdPresenter;
+class Engine;
+
+// The desktop's input feed (EngineOptions::inputFeed): what the window learns between frames and must
+// reach the game at a fixed point of the frame, right after the advertising callbacks and before Input
+// samples, so it happens at the same point in every run:
+// - focus changes of the window, told to every started behaviour (ObjectRegistry::broadcastFocus), in the
+//   order they happened, and written to the timeline when the game is being recorded;
+// - the player's choice on the advertisement overlay (AdPresenter::takeOutcome), handed to the simulated
+//   service with completeShow() and, when the game is being recorded, written to the timeline as the
+//   outcome of this frame.
+// Device input itself goes to Input's queue directly; Input applies it right after this step.
+class DesktopInputFeed final : public WorldSystem {
+ public:
+  explicit DesktopInputFeed(TimelineRecorder* recorder = nullptr) : recorder_(recorder) {}
+
+  // Binds the feed to the engine built with it and to the overlay the player chooses on. Call before the
+  // first frame.
+  void attach(Engine& engine, AdPresenter& presenter) {
+    engine_ = &engine;
+    presenter_ = &presenter;
+  }
+  void focusChanged(bool focused) { focusChanges_.push_back(focused); }
+
+  void sampleInput() override;
+
+ private:
+  TimelineRecorder* recorder_;
+  AdPresenter* presenter_ = nullptr;
+  Engine* engine_ = nullptr;
+  std::vector<bool> focusChanges_;
+};
+
+}  // namespace platform

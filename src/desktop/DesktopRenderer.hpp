@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "desktop/InterfaceRenderer.hpp"
+#include "desktop/SceneRenderer.hpp"
+#include "desktop/TextPainter.hpp"
+#include "desktop/UiBatch.hpp"
+
+namespace platform {
+
+class AdPresenter;
+class Engine;
+class FontSet;
+
+// One drawn frame of the desktop game, in the order things lie on the screen: the 3D scene (with the game
+// controller's lane lines when debug drawing is on), the world-space labels, the canvases, the toast, the
+// advertisement banner and overlay, and with debug drawing a line of frame statistics at the top left.
+// Drawing reads the game and changes nothing in it. The GL context must be current for the renderer's life.
+class DesktopRenderer {
+ public:
+  explicit DesktopRenderer(const FontSet& fonts);
+
+  void draw(Engine& engine, const AdPresenter& ads, PixelSize pixels, bool debug, const std::string& statistics = {});
+
+  // The lane lines of the object tagged "GameController", if it carries the game controller.
+  static std::vector<DebugLine> laneLines(Engine& engine);
+  std::size_t drawnShapes() const { return scene_.drawnShapes(); }
+
+ private:
+  SceneRenderer scene_;
+  UiBatch batch_;
+  TextPainter painter_;
+  InterfaceRenderer interface_;
+};
+
+}  // namespace platform

@@ -1,0 +1,123 @@
+#include "desktop/GlyphAtlas.hpp"
+
+#include <algorithm>
+#include <vector>
+
+#include "desktop/FontSet.hpp"
+
+namespace platform {
+
+namespace {
+
+int firstSide(int pixelSize) {
+  // Room for about four rows of four of the largest glyphs to start with.
+  int wanted = (pixelSize + 4) * 4;
+  int side = 64;
+  while (side < wanted && side < GlyphAtlas::kLargestSide) side *= 2;
+  return side;
+}
+
+}  // namespace
+
+GlyphAtlas::GlyphAtlas(const FontSet& fonts, int face, int pixelSize)
+    : fonts_(&fonts),
+      face_(face),
+      pixelSize_(pixelSize),
+      scale_(fonts.scale(face, static_cast<float>(pixelSize))),
+      side_(firstSide(pixelSize)) {
+  makeTexture();
+}
+
+GlyphAtlas::~GlyphAtlas() {
+  releaseRetired();
+  glDeleteTextures(1, &texture_);
+}
+
+void GlyphAtlas::makeTexture() {
+  glGenTextures(1, &texture_);
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  // Zeros, so the padding between glyphs reads as empty under linear filtering.
+  std::vector<unsigned char> blank(static_cast<std::size_t>(side_) * static_cast<std::size_t>(side_), 0);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, side_, side_, 0, GL_RED, GL_UNSIGNED_BYTE, blank.data());
+  // Linear filtering: world-space labels draw an atlas a little larger or smaller than its size.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  penX_ = 1;
+  penY_ = 1;
+  shelfHeight_ = 0;
+}
+
+void GlyphAtlas::releaseRetired() {
+  if (!retired_.empty()) glDeleteTextures(static_cast<GLsizei>(retired_.size()), retired_.data());
+  retired_.clear();
+}
+
+bool GlyphAtlas::place(std::uint32_t codepoint, Glyph& glyph) {
+  int width = glyph.right - glyph.left;
+  int height = glyph.bottom - glyph.top;
+  if (penX_ + width + 1 > side_) {
+    penX_ = 1;
+    penY_ += shelfHeight_ + 1;
+    shelfHeight_ = 0;
+  }
+  if (width + 2 > side_ || penY_ + height + 1 > side_) return false;
+  std::vector<unsigned char> bitmap(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+  stbtt_MakeCodepointBitmap(&fonts_->info(face_), bitmap.data(), width, height, width, scale_, scale_,
+                            static_cast<int>(codepoint));
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, penX_, penY_, width, height, GL_RED, GL_UNSIGNED_BYTE, bitmap.data());
+  auto side = static_cast<float>(side_);
+  glyph.u0 = static_cast<float>(penX_) / side;
+  glyph.v0 = static_cast<float>(penY_) / side;
+  glyph.u1 = static_cast<float>(penX_ + width) / side;
+  glyph.v1 = static_cast<float>(penY_ + height) / side;
+  penX_ += width + 1;
+  shelfHeight_ = std::max(shelfHeight_, height);
+  return true;
+}
+
+bool GlyphAtlas::grow() {
+  if (side_ >= kLargestSide) return false;
+  retired_.push_back(texture_);
+  side_ *= 2;
+  makeTexture();
+  // Every glyph again, tallest first, which packs shelves tighter.
+  std::vector<std::pair<std::uint32_t, Glyph*>> order;
+  for (auto& [codepoint, glyph] : glyphs_) {
+    if (!glyph.empty()) order.emplace_back(codepoint, &glyph);
+  }
+  std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+    int ha = a.second->bottom - a.second->top;
+    int hb = b.second->bottom - b.second->top;
+    return ha != hb ? ha > hb : a.first < b.first;
+  });
+  for (auto& [codepoint, glyph] : order) {
+    // Twice the side holds four times what fitted before, so this does not happen; if it did, a larger
+    // atlas again, or, at the largest, the glyph is given up rather than left pointing into a retired one.
+    if (!place(codepoint, *glyph) && !grow()) glyph->right = glyph->left;
+  }
+  return true;
+}
+
+const GlyphAtlas::Glyph* GlyphAtlas::glyph(std::uint32_t codepoint) {
+  auto found = glyphs_.find(codepoint);
+  if (found != glyphs_.end()) return &found->second;
+
+  Glyph glyph;
+  stbtt_GetCodepointBitmapBox(&fonts_->info(face_), static_cast<int>(codepoint), scale_, scale_, &glyph.left,
+                              &glyph.top, &glyph.right, &glyph.bottom);
+  if (glyph.empty()) return &glyphs_.emplace(codepoint, glyph).first->second;
+  while (!place(codepoint, glyph)) {
+    if (!grow()) {
+      full_ = true;
+      return nullptr;
+    }
+  }
+  return &glyphs_.emplace(codepoint, glyph).first->second;
+}
+
+}  // namespace platform

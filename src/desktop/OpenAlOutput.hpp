@@ -1,0 +1,61 @@
+#pragma once
+
+#include <AL/al.h>
+#include <AL/alc.h>
+
+#include <cstddef>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/audio/AudioOutput.hpp"
+
+namespace platform {
+
+class Log;
+
+// The desktop's sound: the AudioSystem's sounds played through OpenAL Soft on the default device.
+// - Each clip becomes one OpenAL buffer (16-bit mono at the clip's rate) the first time it plays and stays
+//   until the output goes. Each sound gets a source from a pool of kSources, so many sounds play at once;
+//   when all are busy the oldest one-shot gives its source up (a loop only when nothing else can).
+// - Pitch, gain and looping are set at the start; setGain() reaches a playing sound.
+// - When no device or context opens, one warning says so and every call does nothing from then on: the
+//   game plays on in silence and never retries.
+// - setMuted() silences everything at once (the window lost the focus) without touching the game's volumes.
+class OpenAlOutput final : public AudioOutput {
+ public:
+  static constexpr std::size_t kSources = 32;
+
+  explicit OpenAlOutput(Log& log);
+  ~OpenAlOutput() override;
+  OpenAlOutput(const OpenAlOutput&) = delete;
+  OpenAlOutput& operator=(const OpenAlOutput&) = delete;
+
+  void play(const SoundStart& sound) override;
+  void setGain(SoundSourceId source, float gain) override;
+  void stop(SoundSourceId source) override;
+
+  void setMuted(bool muted);
+  bool available() const { return context_ != nullptr; }
+  std::size_t playing() const;
+
+ private:
+  struct Voice {
+    ALuint source = 0;
+    SoundSourceId id = 0;
+    bool loop = false;
+    std::uint64_t started = 0;
+  };
+  ALuint bufferFor(const SoundClip& clip);
+  Voice* voiceFor(SoundSourceId id);
+  Voice& freeVoice();
+
+  Log* log_;
+  ALCdevice* device_ = nullptr;
+  ALCcontext* context_ = nullptr;
+  std::vector<Voice> voices_;
+  std::unordered_map<const SoundClip*, ALuint> buffers_;
+  std::uint64_t starts_ = 0;
+  bool muted_ = false;
+};
+
+}  // namespace platform

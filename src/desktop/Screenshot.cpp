@@ -1,0 +1,42 @@
+#include "desktop/Screenshot.hpp"
+
+#include <epoxy/gl.h>
+#include <stb_image_write.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace platform {
+
+bool Screenshot::write(const std::string& path, PixelSize size, std::string& error) {
+  if (size.width <= 0 || size.height <= 0) {
+    error = path + ": the window has no pixels to write";
+    return false;
+  }
+  auto width = static_cast<std::size_t>(size.width);
+  auto height = static_cast<std::size_t>(size.height);
+  std::vector<unsigned char> pixels(width * height * 4);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, size.width, size.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  // OpenGL's rows start at the bottom; an image's at the top.
+  std::vector<unsigned char> image(width * height * 3);
+  for (std::size_t y = 0; y < height; ++y) {
+    const unsigned char* from = &pixels[(height - 1 - y) * width * 4];
+    unsigned char* to = &image[y * width * 3];
+    for (std::size_t x = 0; x < width; ++x) {
+      to[x * 3] = from[x * 4];
+      to[x * 3 + 1] = from[x * 4 + 1];
+      to[x * 3 + 2] = from[x * 4 + 2];
+    }
+  }
+  errno = 0;
+  if (stbi_write_png(path.c_str(), size.width, size.height, 3, image.data(), size.width * 3) == 0) {
+    error = path + ": " + (errno != 0 ? std::strerror(errno) : "cannot be written");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "desktop/GlyphAtlas.hpp"
+#include "desktop/TextLayout.hpp"
+
+namespace platform {
+
+class FontSet;
+class UiBatch;
+
+// Draws laid-out text into a UiBatch from glyph atlases, one atlas per face and pixel size, made on first
+// use. Atlases not used for a while are dropped once there are more than kAtlasLimit of them (a window
+// resized many times, world labels at many distances), so their memory stays bounded. Glyphs are
+// rasterized at most kLargestRasterSize pixels tall; larger text is that atlas drawn larger.
+class TextPainter {
+ public:
+  static constexpr int kLargestRasterSize = 160;
+  static constexpr std::size_t kAtlasLimit = 24;
+
+  TextPainter(const FontSet& fonts, UiBatch& batch);
+
+  const FontSet& fonts() const { return *fonts_; }
+  // Call once per drawn frame, before any text of that frame: drops atlases left unused.
+  void beginFrame();
+
+  // Lays the runs out in the box (pixels) and draws them; returns the layout.
+  LaidOutText draw(const std::vector<StyledRun>& runs, const Rect& box, TextAlignment alignment, bool wrap = true,
+                   float opacity = 1.0f);
+  // Draws text laid out before (to put something behind it first). With `scale` other than 1 each glyph's
+  // position is taken `scale` times about `origin` plus `origin`, and the glyph drawn that much larger
+  // (world-space labels, laid out around the origin at a nearby raster size).
+  void drawLaidOut(const LaidOutText& text, float opacity = 1.0f, float scale = 1.0f, Vec2 origin = Vec2(0.0f));
+
+  std::size_t atlasCount() const { return atlases_.size(); }
+
+ private:
+  GlyphAtlas& atlas(int face, int pixelSize);
+
+  const FontSet* fonts_;
+  UiBatch* batch_;
+  std::map<std::pair<int, int>, std::unique_ptr<GlyphAtlas>> atlases_;
+  std::uint64_t frame_ = 0;
+};
+
+}  // namespace platform
