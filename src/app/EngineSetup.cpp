@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/core/LoadContext.hpp"
+#include "screens/PublicConstString.hpp"
+
 #ifndef LANEFIRE_DATA_DIR
 #define LANEFIRE_DATA_DIR "data"
 #endif
@@ -29,6 +32,17 @@ EngineSetup EngineSetup::fromCommandLine(const CommandLine& commandLine, std::ui
   options.dataDir = commandLine.dataDir ? *commandLine.dataDir : defaultDataDir();
   options.settingsPath = commandLine.settingsPath.value_or(platform::SettingsStore::defaultPath());
   options.seed = commandLine.seed.value_or(defaultSeed);
+  // The application constants come from the data the game runs on (an installed game's, or --data's), and a
+  // broken file is reported before the first scene. A data folder without the file keeps the build's.
+  std::error_code missing;
+  if (std::filesystem::exists(std::filesystem::path(options.dataDir) / "app.json", missing)) {
+    try {
+      PublicConstString::load(options.dataDir);
+    } catch (const platform::LoadError& error) {
+      setup.error = error.what();
+      return setup;
+    }
+  }
   if (commandLine.platform) {
     auto platform = platform::platformFromName(*commandLine.platform);
     if (!platform) {

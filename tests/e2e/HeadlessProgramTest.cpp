@@ -95,6 +95,18 @@ INSTANTIATE_TEST_SUITE_P(
                    "--dump-state: cannot write /nonexistent-lanefire/dump.json"}),
     [](const auto& info) { return std::string(info.param.what); });
 
+// The application constants come from the data folder the game runs on, so a broken file there is refused
+// before the first scene, like any data that does not load.
+TEST(HeadlessProgram, RefusesTheDataFoldersBrokenApplicationSettings) {
+  DataFolder data;
+  writeGame(data);
+  data.write("app.json", R"({"gameId": "1234567", "gameLink": "https://example.org/app"})");
+  testsupport::ProgramResult result =
+      testsupport::runProgram(resolved(data, {"--headless", "--frames", "3", "--data", "@data"}));
+  EXPECT_EQ(result.status, 2) << result.output;
+  EXPECT_NE(result.output.find("app.json: /entertainMentLink: missing"), std::string::npos) << result.output;
+}
+
 TEST(HeadlessProgram, TwoRunsWriteByteIdenticalDumps) {
   DataFolder data;
   writeGame(data);
