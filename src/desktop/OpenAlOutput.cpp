@@ -1,5 +1,7 @@
 #include "desktop/OpenAlOutput.hpp"
 
+#include <AL/efx.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -15,7 +17,11 @@ OpenAlOutput::OpenAlOutput(Log& log) : log_(&log) {
     log.warning("No sound device could be opened: the game plays without sound");
     return;
   }
-  context_ = alcCreateContext(device_, nullptr);
+  // Only as many voices as the pool uses, all mono, and no effect sends: OpenAL Soft otherwise prepares 256
+  // voices with their mixing state, megabytes the game never touches.
+  const ALCint attributes[] = {ALC_MONO_SOURCES, static_cast<ALCint>(kSources), ALC_STEREO_SOURCES, 1,
+                               ALC_MAX_AUXILIARY_SENDS, 0, 0};
+  context_ = alcCreateContext(device_, attributes);
   if (context_ == nullptr || alcMakeContextCurrent(context_) == ALC_FALSE) {
     log.warning("The sound device could not be set up: the game plays without sound");
     if (context_ != nullptr) alcDestroyContext(context_);

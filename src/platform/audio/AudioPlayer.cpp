@@ -35,7 +35,9 @@ void AudioPlayer::awake() {
 }
 
 void AudioPlayer::onEnable() {
-  if (playOnAwake && clip) play();
+  // An object already marked for removal (a second music object that removes itself as it is created)
+  // would sound only until the end of the frame: a blip over the music that plays on.
+  if (playOnAwake && clip && !gameObject().isDestroyed()) play();
 }
 
 void AudioPlayer::onDisable() {

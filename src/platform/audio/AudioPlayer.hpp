@@ -19,7 +19,8 @@ struct TypeInfo;
 //   clamped to [0, 1] (not a number reads as 0); pitch to [kMinPitch, kMaxPitch] (not a number reads as 1).
 // - The player's own `clip`: play() starts it from the beginning (restarting it if it plays), stop() stops
 //   it (one-shots play out), isPlaying() tells whether it still plays. `loop` is read when play() starts;
-//   `playOnAwake` plays it whenever the object becomes active.
+//   `playOnAwake` plays it whenever the object becomes active, unless the object is already marked for
+//   removal.
 // - Sounds play in real time: pausing the game (time scale 0) does not hold them.
 // - An object that becomes inactive or is removed stops all its player's sounds. A player whose object is
 //   inactive, or that is disabled, plays nothing (one warning per player). Without an AudioSystem in the
