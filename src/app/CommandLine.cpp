@@ -20,7 +20,7 @@ std::string CommandLine::usage() {
          "Starts the game at the first scene of data/scenes.json.\n"
          "\n"
          "  --headless          run without a window or sound, at a fixed frame time\n"
-         "  --frames N          stop after N frames (headless)\n"
+         "  --frames N          stop after N frames\n"
          "  --fps N             headless frame time is 1/N seconds (default 60)\n"
          "  --seed N            seed of the game's random numbers\n"
          "  --settings PATH     settings database (default $XDG_DATA_HOME/lanefire/settings.sqlite3)\n"
@@ -32,6 +32,10 @@ std::string CommandLine::usage() {
          "  --record FILE       write the input timeline of this game to FILE, for --input\n"
          "  --dump-state FILE   write the final state as JSON after the last frame\n"
          "  --screenshot FILE   desktop: write a PNG of the last frame\n"
+         "  --validate          check the data folder (every scene, template, clip and sound, and the\n"
+         "                      rules the game relies on) and exit: 0 when sound, 1 with one line per\n"
+         "                      problem\n"
+         "  --autoplay          a bot plays the game (not with --input)\n"
          "  --verbose           show info lines of the log on stderr\n"
          "  --version           print the version and exit\n"
          "  --help              print this help and exit\n";
@@ -40,8 +44,13 @@ std::string CommandLine::usage() {
 CommandLine::Result CommandLine::parse(const std::vector<std::string>& arguments) {
   Result result;
   CommandLine& options = result.options;
+  // The first option of a game run, which --validate does not take.
+  std::string runOption;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
+    const bool takenByValidate = argument == "--validate" || argument == "--data" || argument == "--help" ||
+                                 argument == "-h" || argument == "--version";
+    if (!takenByValidate && runOption.empty()) runOption = argument;
     auto value = [&](std::string& out) {
       if (i + 1 >= arguments.size()) {
         result.error = argument + " needs a value";
@@ -59,6 +68,10 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& arguments
       options.version = true;
     } else if (argument == "--verbose") {
       options.verbose = true;
+    } else if (argument == "--validate") {
+      options.validate = true;
+    } else if (argument == "--autoplay") {
+      options.autoplay = true;
     } else if (argument == "--frames") {
       if (!value(text)) return result;
       std::int64_t frames = 0;
@@ -111,6 +124,9 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& arguments
       result.error = "unknown option \"" + argument + "\" (see --help)";
       return result;
     }
+  }
+  if (options.validate && !runOption.empty()) {
+    result.error = "--validate checks the data and plays nothing: it takes --data only, not " + runOption;
   }
   return result;
 }

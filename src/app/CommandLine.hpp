@@ -12,6 +12,9 @@ struct CommandLine {
   bool help = false;
   bool version = false;
   bool verbose = false;
+  // --validate: check the data folder and exit; it takes --data and no option of a game run.
+  bool validate = false;
+  bool autoplay = false;
   std::optional<std::int64_t> frames;
   int fps = 60;
   std::optional<std::uint64_t> seed;

@@ -3,10 +3,12 @@
 #include <vector>
 
 #include "app/CommandLine.hpp"
+#include "app/DataValidator.hpp"
 #include "desktop/DesktopGame.hpp"
 #include "headless/HeadlessRunner.hpp"
 
-// Picks the front end: the headless runner with --headless, else the desktop game.
+// Picks what to run: the data check with --validate, the headless runner with --headless, else the desktop
+// game.
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
   CommandLine::Result parsed = CommandLine::parse(arguments);
@@ -23,6 +25,7 @@ int main(int argc, char** argv) {
     std::cout << "lanefire " << LANEFIRE_VERSION << "\n";
     return 0;
   }
+  if (options.validate) return DataValidator::run(options);
   if (options.headless) return runHeadless(options);
   return runDesktop(options);
 }

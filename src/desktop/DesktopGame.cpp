@@ -18,8 +18,10 @@
 #include <stdexcept>
 #include <thread>
 
+#include "app/AutoPilot.hpp"
 #include "app/EngineSetup.hpp"
 #include "app/GameTypes.hpp"
+#include "app/InputFeedChain.hpp"
 #include "desktop/AdPresenter.hpp"
 #include "desktop/DesktopInputFeed.hpp"
 #include "desktop/DesktopRenderer.hpp"
@@ -144,6 +146,9 @@ class DesktopGame {
   std::unique_ptr<OpenAlOutput> audio_;
   std::unique_ptr<SpawnAddressOpener> opener_;
   std::unique_ptr<DesktopInputFeed> feed_;
+  // With --autoplay: the bot, after the window's feed in the one input-feed place of the frame.
+  std::unique_ptr<AutoPilot> autopilot_;
+  InputFeedChain feeds_;
   TypeRegistry types_;
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<AdPresenter> presenter_;
@@ -230,11 +235,6 @@ void DesktopGame::drawFrame() {
 }
 
 int DesktopGame::run() {
-  if (commandLine_.inputFile) {
-    // A timeline replays at its own frame times, which only the headless runner keeps to.
-    std::cerr << "lanefire: --input replays a timeline in the headless runner; run it with --headless\n";
-    return 2;
-  }
   EngineSetup setup = EngineSetup::fromCommandLine(commandLine_, clockSeed());
   if (!setup.error.empty()) {
     std::cerr << "lanefire: " << setup.error << "\n";
@@ -268,6 +268,17 @@ int DesktopGame::run() {
   options.audioOutput = audio_.get();
   options.opener = opener_.get();
   options.inputFeed = feed_.get();
+  if (commandLine_.autoplay) {
+    // The person's devices still reach the game (Escape pauses, closing the window quits); the bot closes an
+    // advertisement as the player would, with Return on the overlay's focused Close.
+    autopilot_ = std::make_unique<AutoPilot>(AutoPilot::Options{[this] {
+      presenter_->handle(InputEvent::keyDown(Key::Return));
+      presenter_->handle(InputEvent::keyUp(Key::Return));
+    }});
+    feeds_.add(*feed_);
+    feeds_.add(*autopilot_);
+    options.inputFeed = &feeds_;
+  }
   registerGameTypes(types_);
   try {
     engine_ = std::make_unique<Engine>(log_, types_, options);
@@ -275,6 +286,7 @@ int DesktopGame::run() {
     engine_->ads().setAutomaticOutcome(std::nullopt);
     presenter_ = std::make_unique<AdPresenter>(engine_->ads());
     feed_->attach(*engine_, *presenter_);
+    if (autopilot_) autopilot_->attach(*engine_);
     engine_->start(commandLine_.scene);
   } catch (const LoadError& error) {
     std::cerr << "lanefire: " << error.what() << "\n";
@@ -365,7 +377,32 @@ int DesktopGame::run() {
 
 }  // namespace platform
 
+namespace {
+
+// Options the window cannot take, refused (status 2) before anything else, a missing display included.
+std::optional<std::string> refusedOptions(const CommandLine& commandLine) {
+  if (commandLine.autoplay && commandLine.inputFile) {
+    return "--autoplay plays the game itself; it cannot also replay --input " + *commandLine.inputFile;
+  }
+  if (commandLine.autoplay && commandLine.recordFile) {
+    // The bot presses the screens' buttons by name, which a timeline of input events does not hold: the
+    // recording would not replay.
+    return std::string("--record cannot keep the presses of --autoplay's bot; record a game you play yourself");
+  }
+  if (commandLine.inputFile) {
+    // A timeline replays at its own frame times, which only the headless runner keeps to.
+    return std::string("--input replays a timeline in the headless runner; run it with --headless");
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 int runDesktop(const CommandLine& commandLine) {
+  if (std::optional<std::string> refused = refusedOptions(commandLine)) {
+    std::cerr << "lanefire: " << *refused << "\n";
+    return 2;
+  }
   if (std::optional<std::string> problem = platform::DisplayEnvironment::problem()) {
     std::cerr << "lanefire: " << *problem << "\n";
     return 1;

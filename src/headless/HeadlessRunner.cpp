@@ -42,6 +42,9 @@ int HeadlessRunner::run() {
     return fail("--record writes the timeline of a game played in the window; a headless run replays one with --input");
   }
   if (commandLine_.screenshotFile) return fail("--screenshot needs the window: a headless run draws nothing");
+  if (commandLine_.autoplay && commandLine_.inputFile) {
+    return fail("--autoplay plays the game itself; it cannot also replay --input " + *commandLine_.inputFile);
+  }
 
   // A headless run is a test or a replay: unless told otherwise it keeps its settings in memory, so it does
   // not start from the player's saved game or change it, and two runs start alike.
@@ -51,13 +54,17 @@ int HeadlessRunner::run() {
   if (!setup.error.empty()) return fail(setup.error);
   setup.options.audioOutput = nullptr;
   setup.options.opener = nullptr;
-  setup.options.inputFeed = &feed_;
+  setup.options.inputFeed = commandLine_.autoplay ? static_cast<platform::WorldSystem*>(&autopilot_) : &feed_;
 
   try {
     engine_ = std::make_unique<platform::Engine>(log_, *types_, setup.options);
     InputTimeline timeline;
     if (commandLine_.inputFile) timeline = InputTimeline::load(*commandLine_.inputFile, engine_->input().map());
-    feed_.attach(*engine_, std::move(timeline));
+    if (commandLine_.autoplay) {
+      autopilot_.attach(*engine_);
+    } else {
+      feed_.attach(*engine_, std::move(timeline));
+    }
     engine_->start(commandLine_.scene);
   } catch (const platform::LoadError& error) {
     return fail(error.what());

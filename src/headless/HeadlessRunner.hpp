@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/AutoPilot.hpp"
 #include "app/CommandLine.hpp"
 #include "headless/LogTail.hpp"
 #include "headless/TimelineFeed.hpp"
@@ -21,10 +22,10 @@ class TypeRegistry;
 //
 // run() does, in order: checks the options; builds the engine (recorded sound, addresses only recorded,
 // settings in memory unless --settings names a file, so a run neither reads nor changes the player's saved
-// game; seed 0 unless --seed); reads the --input timeline against the input map; loads the first scene of
-// the scene list or --scene; runs frames of 1/--fps real seconds (or the timeline's recorded frame times)
-// for --frames frames, or until the game quits, the quitting frame included, or until stop() (SIGINT and
-// SIGTERM); then writes --dump-state.
+// game; seed 0 unless --seed); reads the --input timeline against the input map (with --autoplay the bot
+// plays instead: AutoPilot is the input feed); loads the first scene of the scene list or --scene; runs
+// frames of 1/--fps real seconds (or the timeline's recorded frame times) for --frames frames, or until the
+// game quits, the quitting frame included, or until stop() (SIGINT and SIGTERM); then writes --dump-state.
 //
 // Exit status: 0 for a run that ended (frames done, quit, stopped); 2, with error() naming the option, the
 // file and the JSON path or line, for bad options, a timeline that does not read, data that does not load
@@ -62,8 +63,10 @@ class HeadlessRunner {
   const platform::TypeRegistry* types_;
   platform::Log log_;
   LogTail logTail_;
-  // The feed outlives the engine, whose destructor takes it out of the world.
+  // The feeds outlive the engine, whose destructor takes them out of the world. One of them is the engine's
+  // input feed: the timeline, or the bot with --autoplay.
   TimelineFeed feed_;
+  AutoPilot autopilot_;
   std::unique_ptr<platform::Engine> engine_;
   std::int64_t framesRun_ = 0;
   std::string error_;

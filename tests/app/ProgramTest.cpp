@@ -46,6 +46,11 @@ INSTANTIATE_TEST_SUITE_P(
         ProgramCase{"noScene", {"--headless", "--settings", "@settings", "--scene", "Nowhere"}, 2,
                     "scene \"Nowhere\" is not in the scene list"},
         ProgramCase{"noData", {"--headless", "--settings", "@settings", "--data", "/nonexistent/lanefire"}, 2,
+                    "/nonexistent/lanefire: /: no such data folder"},
+        ProgramCase{"helpNamesValidate", {"--help"}, 0, "  --validate "},
+        ProgramCase{"validateTakesNoRunOption", {"--validate", "--data", LANEFIRE_DATA_DIR, "--frames", "3"}, 2,
+                    "--validate checks the data and plays nothing: it takes --data only, not --frames"},
+        ProgramCase{"validateWithoutDataFolder", {"--validate", "--data", "/nonexistent/lanefire"}, 1,
                     "/nonexistent/lanefire: /: no such data folder"}),
     [](const auto& info) { return std::string(info.param.what); });
 
