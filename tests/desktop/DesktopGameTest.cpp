@@ -258,6 +258,29 @@ TEST_F(DesktopGameTest, AnInputTimelineIsForTheHeadlessRunner) {
   EXPECT_NE(output.find("--input replays a timeline in the headless runner"), std::string::npos) << output;
 }
 
+// The bot plays in the window as it does headless: on the shipped game it presses Play on the menu and
+// starts shooting what walks down the lanes.
+TEST_F(DesktopGameTest, AutoplayStartsTheShippedGameFromItsMenuAndShoots) {
+  std::string dump = folder_.file("autoplay.json");
+  Child game({LANEFIRE_EXE, "--data", LANEFIRE_DATA_DIR, "--settings", settings(), "--autoplay", "--seed", "4",
+              "--frames", "480", "--dump-state", dump},
+             environment());
+  ASSERT_EQ(game.wait(), 0) << game.output();
+  std::ifstream dumpFile(dump);
+  nlohmann::json state = nlohmann::json::parse(dumpFile, nullptr, false);
+  ASSERT_FALSE(state.is_discarded()) << "the state dump is not JSON";
+  EXPECT_EQ(state["scene"], "GameScreen");
+  std::int64_t kills = -1;
+  for (const nlohmann::json& object : state["objects"]) {
+    if (object["name"] != "GameController") continue;
+    for (const nlohmann::json& component : object["components"]) {
+      if (component["type"] == "ZibGameController") kills = component["killCount"].get<std::int64_t>();
+    }
+  }
+  EXPECT_GT(kills, 0) << "eight seconds into the game the bot has shot something";
+  EXPECT_EQ(state["log"]["error"], 0);
+}
+
 // ---- The game's own scripts in the window: an advertisement, the Android back key, the toast.
 
 TEST_F(DesktopGameTest, AnInterstitialCoversTheWindowMarkedAsAnAdvertisementUntilThePlayerSkipsIt) {
