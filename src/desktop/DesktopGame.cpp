@@ -266,6 +266,8 @@ int DesktopGame::run() {
   feed_ = std::make_unique<DesktopInputFeed>(recorder_ ? &*recorder_ : nullptr);
   platform::EngineOptions options = setup.options;
   options.audioOutput = audio_.get();
+  // A state dump lists the sounds played, as the headless runner's does.
+  options.recordAudio = commandLine_.dumpStateFile.has_value();
   options.opener = opener_.get();
   options.inputFeed = feed_.get();
   if (commandLine_.autoplay) {

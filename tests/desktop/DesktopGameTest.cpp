@@ -258,6 +258,52 @@ TEST_F(DesktopGameTest, AnInputTimelineIsForTheHeadlessRunner) {
   EXPECT_NE(output.find("--input replays a timeline in the headless runner"), std::string::npos) << output;
 }
 
+// A game played in the window and recorded replays headless, with the same seed, to the same state: the
+// same objects where they were, the same settings, sounds, toasts and advertising.
+TEST_F(DesktopGameTest, AGameRecordedInTheWindowReplaysHeadlessToTheSameState) {
+  std::string recording = folder_.file("played.json");
+  std::string windowDump = folder_.file("window.json");
+  std::vector<std::string> game{"--data", LANEFIRE_DATA_DIR, "--scene", "GameScreen", "--seed", "9", "--frames", "300"};
+  std::vector<std::string> played{LANEFIRE_EXE, "--settings", settings(), "--verbose", "--record", recording,
+                                  "--dump-state", windowDump};
+  played.insert(played.end(), game.begin(), game.end());
+  Child window(played, environment());
+  ASSERT_TRUE(window.waitForOutput("First frame drawn")) << window.output();
+  std::string id = windowId();
+  ASSERT_FALSE(id.empty());
+  ASSERT_EQ(xdotool({"windowfocus", "--sync", id}), 0);
+  // Two lanes to the right, a few shots, back one lane and a spread shot, while enemies come down.
+  ASSERT_EQ(xdotool({"key", "--delay", "150", "Right", "Right", "space", "space", "Left", "x", "space"}), 0);
+  ASSERT_EQ(window.wait(), 0) << window.output();
+  std::ifstream recorded(recording);
+  std::string timeline((std::istreambuf_iterator<char>(recorded)), std::istreambuf_iterator<char>());
+  for (const char* key : {"\"key\":\"Right\"", "\"key\":\"Space\"", "\"key\":\"X\""}) {
+    EXPECT_NE(timeline.find(key), std::string::npos) << key << " was not recorded";
+  }
+
+  std::string replayDump = folder_.file("replay.json");
+  std::vector<std::string> replay{LANEFIRE_EXE, "--headless", "--settings", folder_.file("replay.sqlite3"),
+                                  "--input", recording, "--dump-state", replayDump};
+  replay.insert(replay.end(), game.begin(), game.end());
+  Child headless(replay, environment());
+  ASSERT_EQ(headless.wait(), 0) << headless.output();
+
+  auto read = [](const std::string& path) {
+    std::ifstream file(path);
+    return nlohmann::json::parse(file, nullptr, false);
+  };
+  nlohmann::json played_ = read(windowDump);
+  nlohmann::json replayed = read(replayDump);
+  ASSERT_FALSE(played_.is_discarded() || replayed.is_discarded());
+  // The window's log has lines of its own (the first frame drawn, the peak memory); the game's state does not
+  // differ.
+  for (const char* part : {"scene", "frame", "time", "timeScale", "objects", "selected", "settings", "toasts",
+                           "sounds", "ads", "opened", "quit"}) {
+    EXPECT_EQ(played_[part], replayed[part]) << part;
+  }
+  EXPECT_GT(played_["sounds"]["count"].get<int>(), 0) << "the shots were heard and listed";
+}
+
 // The bot plays in the window as it does headless: on the shipped game it presses Play on the menu and
 // starts shooting what walks down the lanes.
 TEST_F(DesktopGameTest, AutoplayStartsTheShippedGameFromItsMenuAndShoots) {

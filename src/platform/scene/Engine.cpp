@@ -31,7 +31,13 @@ Engine::Engine(Log& log, const TypeRegistry& types, EngineOptions options)
   interface_ = std::make_unique<Interface>(world);
   physics_ = std::make_unique<PhysicsWorld>(world, std::move(physicsSettings));
   animation_ = std::make_unique<AnimationSystem>(world);
-  audio_ = std::make_unique<AudioSystem>(world, options_.audioOutput != nullptr ? options_.audioOutput : &recorder_);
+  AudioOutput* output = &recorder_;
+  if (options_.audioOutput != nullptr && options_.recordAudio) {
+    output = &tee_.emplace(*options_.audioOutput, recorder_);
+  } else if (options_.audioOutput != nullptr) {
+    output = options_.audioOutput;
+  }
+  audio_ = std::make_unique<AudioSystem>(world, output);
   system_ = std::make_unique<SystemServices>(world, options_.platform, options_.opener);
   world.addSystem(*ads_);
   if (options_.inputFeed != nullptr) world.addSystem(*options_.inputFeed);

@@ -7,6 +7,7 @@
 
 #include "platform/animation/AnimationLibrary.hpp"
 #include "platform/animation/AnimationSystem.hpp"
+#include "platform/audio/AudioOutputTee.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/audio/HeadlessAudioOutput.hpp"
 #include "platform/audio/SoundLibrary.hpp"
@@ -33,6 +34,9 @@ struct EngineOptions {
   RuntimePlatform platform = detectedPlatform();
   // The front end's sound output; without one, plays are recorded (headless).
   AudioOutput* audioOutput = nullptr;
+  // With a front end's output, also record the plays (for a state dump). Off by default: the record keeps
+  // every play of the run.
+  bool recordAudio = false;
   // The front end's way of opening addresses; without one, they are only recorded.
   AddressOpener* opener = nullptr;
   // The front end's input feed (the desktop's device events, a scripted timeline): it takes part in the
@@ -70,8 +74,10 @@ class Engine {
   AudioSystem& audio() { return *audio_; }
   const AnimationLibrary& clips() const { return clips_; }
   const SoundLibrary& sounds() const { return sounds_; }
-  // The recorded plays when no front end's output was given, else null.
-  HeadlessAudioOutput* recordedAudio() { return options_.audioOutput == nullptr ? &recorder_ : nullptr; }
+  // The recorded plays when no front end's output was given or recordAudio was asked for, else null.
+  HeadlessAudioOutput* recordedAudio() {
+    return options_.audioOutput == nullptr || options_.recordAudio ? &recorder_ : nullptr;
+  }
   const EngineOptions& options() const { return options_; }
 
  private:
@@ -81,6 +87,8 @@ class Engine {
   AnimationLibrary clips_;
   SoundLibrary sounds_;
   HeadlessAudioOutput recorder_;
+  // The front end's output and the recorder together, with recordAudio.
+  std::optional<AudioOutputTee> tee_;
   // The world goes after the systems are gone, but its objects are removed first (see ~Engine).
   std::unique_ptr<World> world_;
   std::unique_ptr<SimulatedAdService> ads_;
