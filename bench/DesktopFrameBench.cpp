@@ -82,7 +82,7 @@ Json swarmScene() {
     objects.push_back({{"name", "Enemy"},
                        {"transform", {{"position", {x, 0, z}}, {"rotation", {0, 180, 0}}}},
                        {"components", Json::array({{{"type", "AnimationPlayer"},
-                                                    {"defaultClip", {{"clip", "walk_sway"}}},
+                                                    {"defaultClip", {{"clip", "grunt_walk"}}},
                                                     {"playAutomatically", true}}})},
                        {"children", Json::array({model})}});
   }

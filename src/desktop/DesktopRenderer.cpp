@@ -1,5 +1,10 @@
 #include "desktop/DesktopRenderer.hpp"
 
+#include <epoxy/gl.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 
 #include "desktop/AdPresenter.hpp"
@@ -9,7 +14,24 @@
 
 namespace platform {
 
-DesktopRenderer::DesktopRenderer(const FontSet& fonts) : painter_(fonts, batch_), interface_(batch_, painter_) {}
+namespace {
+
+// Gives back what compiling the shaders took. The driver's GLSL compiler keeps its built-in functions after a
+// compile (megabytes with Mesa) in case another shader comes; ours are all compiled by now. What it frees
+// lies in the middle of the heap, where the allocator would keep it for the process's life: it is returned
+// to the system as well, so the memory the first frames need is not added on top of it.
+void releaseShaderCompiler() {
+  if (epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility")) glReleaseShaderCompiler();
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
+}  // namespace
+
+DesktopRenderer::DesktopRenderer(const FontSet& fonts) : painter_(fonts, batch_), interface_(batch_, painter_) {
+  releaseShaderCompiler();
+}
 
 std::vector<DebugLine> DesktopRenderer::laneLines(Engine& engine) {
   std::vector<DebugLine> lines;

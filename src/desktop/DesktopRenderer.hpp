@@ -17,7 +17,9 @@ class FontSet;
 // One drawn frame of the desktop game, in the order things lie on the screen: the 3D scene (with the game
 // controller's lane lines when debug drawing is on), the world-space labels, the canvases, the toast, the
 // advertisement banner and overlay, and with debug drawing a line of frame statistics at the top left.
-// Drawing reads the game and changes nothing in it. The GL context must be current for the renderer's life.
+// Drawing reads the game and changes nothing in it. Every shader is compiled when the renderer is made, after
+// which the driver's shader compiler is told to let go of its memory. The GL context must be current for the
+// renderer's life.
 class DesktopRenderer {
  public:
   explicit DesktopRenderer(const FontSet& fonts);

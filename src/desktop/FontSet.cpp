@@ -2,8 +2,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "platform/core/Log.hpp"
@@ -62,16 +60,19 @@ std::array<std::optional<std::string>, 4> FontSet::locate() {
 }
 
 std::unique_ptr<FontSet::Face> FontSet::read(const std::string& path, Log& log) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    log.warning("Font " + path + " cannot be read");
+  std::string error;
+  MappedFile file = MappedFile::open(path, error);
+  if (!error.empty()) {
+    log.warning("Font " + path + " cannot be read: " + error);
     return nullptr;
   }
   auto face = std::make_unique<Face>();
   face->path = path;
-  face->data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  int offset = stbtt_GetFontOffsetForIndex(face->data.data(), 0);
-  if (face->data.size() < 12 || offset < 0 || stbtt_InitFont(&face->info, face->data.data(), offset) == 0) {
+  face->file = std::move(file);
+  const unsigned char* bytes = face->file.data();
+  // The offset table alone is 12 bytes: anything shorter is no font, and too short to look into.
+  int offset = face->file.size() < 12 ? -1 : stbtt_GetFontOffsetForIndex(bytes, 0);
+  if (offset < 0 || stbtt_InitFont(&face->info, bytes, offset) == 0) {
     log.warning("Font " + path + " is not a TrueType font");
     return nullptr;
   }

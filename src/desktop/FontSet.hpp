@@ -7,7 +7,8 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
+
+#include "desktop/MappedFile.hpp"
 
 namespace platform {
 
@@ -61,7 +62,9 @@ class FontSet {
  private:
   struct Face {
     std::string path;
-    std::vector<unsigned char> data;
+    // Mapped rather than read: stb_truetype looks up only the tables and glyphs the game draws, so most of
+    // the file (hundreds of kilobytes a face) never takes memory.
+    MappedFile file;
     stbtt_fontinfo info{};
     int ascent = 0;
     int descent = 0;
@@ -69,7 +72,7 @@ class FontSet {
   };
   static std::unique_ptr<Face> read(const std::string& path, Log& log);
 
-  // Each face keeps its file's bytes, which stb_truetype reads in place: they never move.
+  // Each face keeps its file mapped, which stb_truetype reads in place: the bytes never move.
   std::array<std::unique_ptr<Face>, 4> faces_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -11,10 +12,12 @@ namespace platform {
 class FontSet;
 
 // The glyphs of one face at one pixel size, rasterized by stb_truetype on first use into one
-// single-channel texture, shelf-packed with a pixel of padding. The texture starts small (room for a few
-// dozen glyphs) and doubles when a glyph does not fit, up to kLargestSide; a glyph that fits in no atlas of
-// that size is not drawn (full()). A title of a few large letters so costs a small texture, not the room a
-// whole alphabet would need.
+// single-channel texture, shelf-packed with a pixel of padding. The texture starts small (room for about
+// four of the largest glyphs, more of the usual ones) and, when a glyph does not fit, doubles its shorter
+// side (or its width, for a glyph wider than the texture), each side up to kLargestSide; a glyph that fits
+// in no atlas of that size is not drawn (full()). A label of a few large letters so costs a small texture,
+// not the room a whole alphabet would need: world labels that grow and shrink on screen make an atlas at
+// every size they pass through.
 //
 // Growing makes a new texture with every glyph in it again; the old one stays alive until releaseRetired()
 // (the next frame), because quads of this frame waiting in the batch still read it.
@@ -40,7 +43,10 @@ class GlyphAtlas {
   const Glyph* glyph(std::uint32_t codepoint);
   // The texture the glyphs returned since the last growth are in.
   GLuint texture() const { return texture_; }
-  int side() const { return side_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // Bytes of the texture (one per texel; the retired ones not counted).
+  std::size_t bytes() const { return static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_); }
   bool full() const { return full_; }
   // Deletes the textures left behind by growing (call when no quad of the last frame waits any more).
   void releaseRetired();
@@ -51,14 +57,17 @@ class GlyphAtlas {
  private:
   // Places and rasterizes a glyph into the current texture; false when it does not fit.
   bool place(std::uint32_t codepoint, Glyph& glyph);
-  bool grow();
+  // A larger texture with every glyph placed again; false at the largest size. `glyphWidth` is the width of
+  // the glyph that did not fit.
+  bool grow(int glyphWidth);
   void makeTexture();
 
   const FontSet* fonts_;
   int face_;
   int pixelSize_;
   float scale_;
-  int side_;
+  int width_;
+  int height_;
   GLuint texture_ = 0;
   std::vector<GLuint> retired_;
   int penX_ = 1;

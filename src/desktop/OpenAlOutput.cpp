@@ -64,10 +64,15 @@ OpenAlOutput::~OpenAlOutput() {
 ALuint OpenAlOutput::bufferFor(const SoundClip& clip) {
   auto found = buffers_.find(&clip);
   if (found != buffers_.end()) return found->second;
-  std::vector<std::int16_t> samples(clip.samples().size());
-  std::transform(clip.samples().begin(), clip.samples().end(), samples.begin(), [](float sample) {
-    float clamped = std::isfinite(sample) ? std::clamp(sample, -1.0f, 1.0f) : 0.0f;
-    return static_cast<std::int16_t>(std::lround(clamped * 32767.0f));
+  // The buffer keeps its own copy: a synthesized clip lends its samples for the conversion without keeping
+  // them, so only the 16-bit copy stays.
+  std::vector<std::int16_t> samples;
+  clip.readSamples([&samples](const std::vector<float>& made) {
+    samples.resize(made.size());
+    std::transform(made.begin(), made.end(), samples.begin(), [](float sample) {
+      float clamped = std::isfinite(sample) ? std::clamp(sample, -1.0f, 1.0f) : 0.0f;
+      return static_cast<std::int16_t>(std::lround(clamped * 32767.0f));
+    });
   });
   ALuint buffer = 0;
   alGenBuffers(1, &buffer);
@@ -98,7 +103,7 @@ OpenAlOutput::Voice& OpenAlOutput::freeVoice() {
 }
 
 void OpenAlOutput::play(const SoundStart& sound) {
-  if (context_ == nullptr || sound.clip == nullptr || sound.clip->samples().empty()) return;
+  if (context_ == nullptr || sound.clip == nullptr || sound.clip->frames() == 0) return;
   Voice& voice = freeVoice();
   alSourceStop(voice.source);
   alSourcei(voice.source, AL_BUFFER, static_cast<ALint>(bufferFor(*sound.clip)));

@@ -15,8 +15,9 @@ class Log;
 
 // The desktop's sound: the AudioSystem's sounds played through OpenAL Soft on the default device.
 // - Each clip becomes one OpenAL buffer (16-bit mono at the clip's rate) the first time it plays and stays
-//   until the output goes. Each sound gets a source from a pool of kSources, so many sounds play at once;
-//   when all are busy the oldest one-shot gives its source up (a loop only when nothing else can).
+//   until the output goes; a synthesized clip is made for the buffer then and keeps no samples of its own.
+//   Each sound gets a source from a pool of kSources, so many sounds play at once; when all are busy the
+//   oldest one-shot gives its source up (a loop only when nothing else can).
 // - Pitch, gain and looping are set at the start; setGain() reaches a playing sound.
 // - When no device or context opens, one warning says so and every call does nothing from then on: the
 //   game plays on in silence and never retries.

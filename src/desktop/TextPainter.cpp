@@ -12,13 +12,20 @@ TextPainter::TextPainter(const FontSet& fonts, UiBatch& batch) : fonts_(&fonts),
 
 void TextPainter::beginFrame() {
   ++frame_;
-  for (auto& [key, atlas] : atlases_) atlas->releaseRetired();
-  while (atlases_.size() > kAtlasLimit) {
+  std::size_t idleBytes = 0;
+  for (auto& [key, atlas] : atlases_) {
+    atlas->releaseRetired();
+    if (atlas->lastUsed + 1 < frame_) idleBytes += atlas->bytes();
+  }
+  while (!atlases_.empty()) {
     auto oldest = std::min_element(atlases_.begin(), atlases_.end(), [](const auto& a, const auto& b) {
       return a.second->lastUsed < b.second->lastUsed;
     });
-    // Never one used in this frame: its texture may still be waiting in the batch.
+    // Never one used in this frame: its texture may still be waiting in the batch. When the oldest was drawn
+    // in the last frame, so were all, and none is idle.
     if (oldest->second->lastUsed >= frame_) break;
+    if (atlases_.size() <= kAtlasLimit && idleBytes <= kIdleAtlasBytes) break;
+    if (oldest->second->lastUsed + 1 < frame_) idleBytes -= oldest->second->bytes();
     atlases_.erase(oldest);
   }
 }

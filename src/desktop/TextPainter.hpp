@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -15,13 +16,16 @@ class FontSet;
 class UiBatch;
 
 // Draws laid-out text into a UiBatch from glyph atlases, one atlas per face and pixel size, made on first
-// use. Atlases not used for a while are dropped once there are more than kAtlasLimit of them (a window
-// resized many times, world labels at many distances), so their memory stays bounded. Glyphs are
-// rasterized at most kLargestRasterSize pixels tall; larger text is that atlas drawn larger.
+// use. The least recently used atlases are dropped once there are more than kAtlasLimit of them, or once
+// those not drawn in the last frame take more than kIdleAtlasBytes (a window resized many times, world labels
+// at many distances or growing on screen), so their memory stays bounded while the text on screen keeps its
+// atlases. Glyphs are rasterized at most kLargestRasterSize pixels tall; larger text is that atlas drawn
+// larger.
 class TextPainter {
  public:
   static constexpr int kLargestRasterSize = 160;
   static constexpr std::size_t kAtlasLimit = 24;
+  static constexpr std::size_t kIdleAtlasBytes = std::size_t{1} << 20;
 
   TextPainter(const FontSet& fonts, UiBatch& batch);
 
@@ -38,6 +42,8 @@ class TextPainter {
   void drawLaidOut(const LaidOutText& text, float opacity = 1.0f, float scale = 1.0f, Vec2 origin = Vec2(0.0f));
 
   std::size_t atlasCount() const { return atlases_.size(); }
+  // Whether the atlas of this face and raster size is kept.
+  bool hasAtlas(int face, int pixelSize) const { return atlases_.count({face, pixelSize}) != 0; }
 
  private:
   GlyphAtlas& atlas(int face, int pixelSize);

@@ -306,7 +306,9 @@ TEST(AutoPilotGameTest, RestartsALostRunFromTheGameOverScreen) {
       [&] {
         const Quorrel::ZibGameController* controller = game.controller();
         if (controller == nullptr) return false;
-        if (controller != seen) ++scenesStarted;
+        // A restarted scene's controller may be made where the last one was freed: a run that is over no
+        // longer is a new scene too.
+        if (controller != seen || (wasOver && !controller->isGameOver)) ++scenesStarted;
         seen = controller;
         if (controller->isGameOver && !wasOver) ++runsLost;
         wasOver = controller->isGameOver;

@@ -68,7 +68,7 @@ void SoundLibrary::load(const std::string& folder) {
     madeBy.emplace(name, file.filename().string());
     SoundClip clip = lower(file.extension().string()) == ".wav"
                          ? WavFile::read(name, file.string())
-                         : SoundRecipe::fromJson(readJson(file.string()), file.string()).synthesize(name);
+                         : SoundRecipe::fromJson(readJson(file.string()), file.string()).clip(name);
     loaded.emplace(std::move(name), std::make_unique<SoundClip>(std::move(clip)));
   }
   for (auto& [name, clip] : loaded) {

@@ -14,6 +14,8 @@ namespace platform {
 // makes the sound <name>. Scene and template files name them as {"sound": "shot"} once the world knows the
 // lookup:
 //   world.addAssetKind("sound", sounds.lookup());   // before world.loadData()
+// A recipe is checked when it loads but synthesized only when its samples are first needed (see
+// SoundClip), so the sounds a game does not play take no memory for their samples.
 // Clips stay at the same address for the library's life (a reload replaces them in place); the library
 // must outlive the world and the audio system.
 class SoundLibrary {

@@ -134,10 +134,20 @@ SoundRecipe SoundRecipe::fromJson(const Json& document, const std::string& file)
   return recipe;
 }
 
-SoundClip SoundRecipe::synthesize(std::string name) const {
+std::size_t SoundRecipe::frames() const {
+  return static_cast<std::size_t>(std::llround(std::clamp(duration, 0.0, kMaxDuration) * SoundClip::kSampleRate));
+}
+
+SoundClip SoundRecipe::clip(std::string name) const {
+  return SoundClip(std::move(name), frames(), [recipe = *this] { return recipe.samples(); });
+}
+
+SoundClip SoundRecipe::synthesize(std::string name) const { return SoundClip(std::move(name), samples()); }
+
+std::vector<float> SoundRecipe::samples() const {
   constexpr double rate = SoundClip::kSampleRate;
   const double total = std::clamp(duration, 0.0, kMaxDuration);
-  const auto count = static_cast<std::size_t>(std::llround(total * rate));
+  const std::size_t count = frames();
   std::vector<double> mix(count, 0.0);
   for (std::size_t index = 0; index < layers.size(); ++index) {
     const Layer& layer = layers[index];
@@ -183,7 +193,7 @@ SoundClip SoundRecipe::synthesize(std::string name) const {
   for (std::size_t i = 0; i < count; ++i) {
     samples[i] = static_cast<float>(std::clamp(mix[i] * volume, -1.0, 1.0));
   }
-  return SoundClip(std::move(name), std::move(samples));
+  return samples;
 }
 
 }  // namespace platform

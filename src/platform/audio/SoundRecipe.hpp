@@ -61,6 +61,14 @@ class SoundRecipe {
 
   // round(duration × 44100) samples.
   SoundClip synthesize(std::string name) const;
+  // The same clip, made when its samples are first needed (see SoundClip): what the library holds, so a
+  // sound the game never plays costs only its recipe.
+  SoundClip clip(std::string name) const;
+  // How many samples the sound has.
+  std::size_t frames() const;
+
+ private:
+  std::vector<float> samples() const;
 };
 
 }  // namespace platform
