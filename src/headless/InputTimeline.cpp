@@ -22,11 +22,11 @@ using OrderedJson = nlohmann::ordered_json;
 constexpr std::string_view kBackKeyName = "Back";
 
 // The kind keys of an event and the further keys each kind takes (all of them required).
-struct KindSpec {
+struct EventShape {
   std::string_view key;
   std::string_view extra;  // "" when the kind takes nothing more
 };
-constexpr std::array<KindSpec, 16> kKinds{{
+constexpr std::array<EventShape, 16> kKinds{{
     {"button", "down"},
     {"axis", "value"},
     {"key", "down"},
@@ -45,18 +45,18 @@ constexpr std::array<KindSpec, 16> kKinds{{
     {"focus", ""},
 }};
 
-const KindSpec* kindOf(std::string_view key) {
-  for (const KindSpec& spec : kKinds) {
-    if (spec.key == key) return &spec;
+const EventShape* kindOf(std::string_view key) {
+  for (const EventShape& shape : kKinds) {
+    if (shape.key == key) return &shape;
   }
   return nullptr;
 }
 
 std::string kindList() {
   std::string list;
-  for (const KindSpec& spec : kKinds) {
+  for (const EventShape& shape : kKinds) {
     if (!list.empty()) list += ", ";
-    list += spec.key;
+    list += shape.key;
   }
   return list;
 }
@@ -90,28 +90,28 @@ class EventReader {
     if (!item.is_object()) {
       fail(at_, "expected an event {\"frame\": …, …}, found " + platform::jsonKindName(item));
     }
-    const KindSpec* spec = nullptr;
+    const EventShape* found = nullptr;
     for (const auto& [key, value] : item.items()) {
-      const KindSpec* kind = kindOf(key);
+      const EventShape* kind = kindOf(key);
       if (kind == nullptr) continue;
-      if (spec != nullptr) {
+      if (found != nullptr) {
         fail(at_ + "/" + key,
-             "an event does one thing; this one has both " + inQuotes(spec->key) + " and " + inQuotes(key));
+             "an event does one thing; this one has both " + inQuotes(found->key) + " and " + inQuotes(key));
       }
-      spec = kind;
+      found = kind;
     }
-    if (spec == nullptr) fail(at_, "an event needs one of " + kindList());
+    if (found == nullptr) fail(at_, "an event needs one of " + kindList());
     for (const auto& [key, value] : item.items()) {
-      if (key == "frame" || key == spec->key || key == spec->extra) continue;
-      std::string takes = "frame, " + std::string(spec->key);
-      if (!spec->extra.empty()) takes += ", " + std::string(spec->extra);
+      if (key == "frame" || key == found->key || key == found->extra) continue;
+      std::string takes = "frame, " + std::string(found->key);
+      if (!found->extra.empty()) takes += ", " + std::string(found->extra);
       fail(at_ + "/" + pointerSegment(key),
-           "unknown entry " + inQuotes(key) + " (a " + std::string(spec->key) + " event has " + takes + ")");
+           "unknown entry " + inQuotes(key) + " (a " + std::string(found->key) + " event has " + takes + ")");
     }
-    if (!spec->extra.empty() && !item.contains(spec->extra)) {
-      const char* what = spec->extra == "down" ? "true or false" : "a number from -1 to 1";
-      fail(at_ + "/" + std::string(spec->extra),
-           "missing: a " + std::string(spec->key) + " event needs " + inQuotes(spec->extra) + " (" + what + ")");
+    if (!found->extra.empty() && !item.contains(found->extra)) {
+      const char* what = found->extra == "down" ? "true or false" : "a number from -1 to 1";
+      fail(at_ + "/" + std::string(found->extra),
+           "missing: a " + std::string(found->key) + " event needs " + inQuotes(found->extra) + " (" + what + ")");
     }
 
     TimelineEvent event;
@@ -119,7 +119,7 @@ class EventReader {
     if (!item.contains("frame")) fail(at_ + "/frame", "missing: every event needs the frame it applies at");
     event.frame = readFrame(item["frame"]);
 
-    const std::string key(spec->key);
+    const std::string key(found->key);
     const Json& value = item[key];
     const std::string path = at_ + "/" + key;
     if (key == "button") {

@@ -30,7 +30,7 @@ void putTag(Bytes& bytes, const char* tag) {
   for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(tag[i]));
 }
 
-struct WavSpec {
+struct WavFormat {
   std::uint16_t format = 1;
   std::uint16_t channels = 1;
   std::uint32_t rate = 44100;
@@ -39,35 +39,35 @@ struct WavSpec {
   bool extraChunk = false;
 };
 
-Bytes fmtChunk(const WavSpec& spec) {
+Bytes fmtChunk(const WavFormat& format) {
   Bytes chunk;
   putTag(chunk, "fmt ");
   put32(chunk, 16);
-  put16(chunk, spec.format);
-  put16(chunk, spec.channels);
-  put32(chunk, spec.rate);
-  put32(chunk, spec.rate * spec.channels * spec.bits / 8);
-  put16(chunk, static_cast<std::uint16_t>(spec.channels * spec.bits / 8));
-  put16(chunk, spec.bits);
+  put16(chunk, format.format);
+  put16(chunk, format.channels);
+  put32(chunk, format.rate);
+  put32(chunk, format.rate * format.channels * format.bits / 8);
+  put16(chunk, static_cast<std::uint16_t>(format.channels * format.bits / 8));
+  put16(chunk, format.bits);
   return chunk;
 }
 
-Bytes wav(const WavSpec& spec, const std::vector<std::int16_t>& samples) {
+Bytes wav(const WavFormat& format, const std::vector<std::int16_t>& samples) {
   Bytes data;
   putTag(data, "data");
   put32(data, static_cast<std::uint32_t>(samples.size() * 2));
   for (std::int16_t sample : samples) put16(data, static_cast<std::uint16_t>(sample));
   Bytes body;
   putTag(body, "WAVE");
-  Bytes fmt = fmtChunk(spec);
-  if (spec.extraChunk) {  // an odd-sized chunk the reader must skip, pad byte included
+  Bytes fmt = fmtChunk(format);
+  if (format.extraChunk) {  // an odd-sized chunk the reader must skip, pad byte included
     putTag(body, "LIST");
     put32(body, 3);
     body.insert(body.end(), {'a', 'b', 'c', 0});
   }
-  if (spec.fmtFirst) body.insert(body.end(), fmt.begin(), fmt.end());
+  if (format.fmtFirst) body.insert(body.end(), fmt.begin(), fmt.end());
   body.insert(body.end(), data.begin(), data.end());
-  if (!spec.fmtFirst) body.insert(body.end(), fmt.begin(), fmt.end());
+  if (!format.fmtFirst) body.insert(body.end(), fmt.begin(), fmt.end());
   Bytes file;
   putTag(file, "RIFF");
   put32(file, static_cast<std::uint32_t>(body.size()));
@@ -113,12 +113,12 @@ TEST_F(SoundLibraryTest, AMonoWavReadsBackItsSamples) {
 }
 
 TEST_F(SoundLibraryTest, AStereoWavAtAnotherRateIsMixedToMonoAndResampledTo44100) {
-  WavSpec spec;
-  spec.channels = 2;
-  spec.rate = 22050;
-  spec.extraChunk = true;
+  WavFormat format;
+  format.channels = 2;
+  format.rate = 22050;
+  format.extraChunk = true;
   // Left and right frames: (1000, 3000), (2000, 4000), … so the mono mean is 2000, 3000, 4000, 5000.
-  write("wide.WAV", wav(spec, {1000, 3000, 2000, 4000, 3000, 5000, 4000, 6000}));
+  write("wide.WAV", wav(format, {1000, 3000, 2000, 4000, 3000, 5000, 4000, 6000}));
   SoundLibrary library;
   library.load(folder_.string());
   const SoundClip& clip = *library.find("wide");
