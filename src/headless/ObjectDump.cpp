@@ -20,7 +20,7 @@ platform::Json dumpObject(const platform::GameObject& object) {
     const platform::TypeInfo& type = component->type();
     Json fields = Json::object();
     fields["type"] = type.name;
-    fields["enabled"] = component->enabled;
+    fields["enabled"] = static_cast<bool>(component->enabled);
     for (const platform::FieldInfo& field : type.fields) fields[field.name] = field.write(*component);
     components.push_back(std::move(fields));
   }

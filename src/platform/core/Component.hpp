@@ -1,5 +1,10 @@
 #pragma once
 
+#include <cstddef>
+
+#include "platform/core/EnabledFlag.hpp"
+#include "platform/core/ObjectArena.hpp"
+
 namespace platform {
 
 class GameObject;
@@ -25,12 +30,16 @@ class Component {
   Component& operator=(const Component&) = delete;
   virtual ~Component() = default;
 
+  // Components live in the object arena, next to the objects made with them (see ObjectArena).
+  static void* operator new(std::size_t size) { return ObjectArena::allocate(size); }
+  static void operator delete(void* block, std::size_t size) noexcept { ObjectArena::release(block, size); }
+
   GameObject& gameObject() const { return *object_; }
   Transform& transform() const;
   const TypeInfo& type() const { return *type_; }
 
   // A disabled component keeps its place but gets no start, update or trigger calls.
-  bool enabled = true;
+  EnabledFlag enabled = true;
 
   virtual void awake() {}
   virtual void onEnable() {}

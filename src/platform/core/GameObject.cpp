@@ -8,7 +8,7 @@ namespace platform {
 Transform& Component::transform() const { return object_->transform(); }
 
 GameObject::GameObject(ObjectRegistry& registry, std::string name)
-    : registry_(&registry), name_(std::move(name)), transform_(*this) {}
+    : transform_(*this), registry_(&registry), name_(std::move(name)) {}
 
 GameObject::~GameObject() = default;
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -21,11 +22,17 @@ class ObjectRegistry;
 //
 // Active flags: an object is active in the hierarchy when it and all its ancestors are active. An inactive
 // object is hidden, gets no calls and is not found by tag or type.
-class GameObject {
+class alignas(64) GameObject {
  public:
   GameObject(const GameObject&) = delete;
   GameObject& operator=(const GameObject&) = delete;
   ~GameObject();
+
+  // Objects live in the object arena (see ObjectArena), each on a cache line of its own.
+  static void* operator new(std::size_t size, std::align_val_t) { return ObjectArena::allocate(size); }
+  static void operator delete(void* block, std::size_t size, std::align_val_t) noexcept {
+    ObjectArena::release(block, size);
+  }
 
   const std::string& name() const { return name_; }
   void setName(std::string name) { name_ = std::move(name); }
@@ -77,11 +84,9 @@ class GameObject {
   void hierarchyChanged(bool wasActive);
   void refreshActive(bool parentActive);
 
-  ObjectRegistry* registry_;
-  ObjectHandle handle_;
-  std::uint64_t serial_ = 0;
-  std::string name_;
-  std::string tag_ = "Untagged";
+  // The object's first cache line holds what the update and physics passes read of every object each
+  // frame: layer, active flags and the hot part of the transform. With ten thousand objects those passes
+  // wait on memory, and one line per object instead of three is most of their cost.
   int layer_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
@@ -91,6 +96,11 @@ class GameObject {
   bool destroyed_ = false;
   bool kept_ = false;
   Transform transform_;
+  ObjectRegistry* registry_;
+  ObjectHandle handle_;
+  std::uint64_t serial_ = 0;
+  std::string name_;
+  std::string tag_ = "Untagged";
   std::vector<std::unique_ptr<Component>> components_;
 };
 

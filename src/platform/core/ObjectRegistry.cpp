@@ -83,7 +83,7 @@ GameObject& ObjectRegistry::createObject(std::string name, Transform* parent) {
 
 void ObjectRegistry::componentAttached(GameObject& object, Component& component) {
   if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
-    behaviours_.push_back(behaviour);
+    behaviours_.push_back({behaviour, component.serial_});
     pendingStart_.push_back(behaviour);
   }
   // A component added to a live, active object wakes at once.
@@ -200,7 +200,8 @@ GameObject& ObjectRegistry::cloneTree(const GameObject& source, Transform* paren
   copy.transform_.localScale_ = source.transform_.localScale_;
   for (const auto& component : source.components_) {
     Component& made = copy.attach(component->type().create(), component->type());
-    made.enabled = component->enabled;
+    // Only a change is written: a write makes the physics world look at every collider's flag once.
+    if (!component->enabled) made.enabled = false;
     map.components.emplace(component.get(), &made);
     pairs.emplace_back(component.get(), &made);
   }
@@ -314,27 +315,27 @@ void ObjectRegistry::ensureStarted(Behaviour& behaviour) {
 
 void ObjectRegistry::runUpdate() {
   const std::size_t count = behaviours_.size();
-  // With thousands of behaviours the loop waits on memory: each one's object and transform are elsewhere
-  // in the heap. Asking for them a few behaviours ahead lets those fetches overlap.
+  // With thousands of behaviours the loop waits on memory: each one's object is elsewhere in the arena.
+  // Asking for them a few behaviours ahead lets those fetches overlap.
   constexpr std::size_t kAhead = 8;
   for (std::size_t i = 0; i < count; ++i) {
-    if (i + 2 * kAhead < count) __builtin_prefetch(behaviours_[i + 2 * kAhead]);
+    if (i + 2 * kAhead < count) __builtin_prefetch(behaviours_[i + 2 * kAhead].behaviour);
     if (i + kAhead < count) {
-      const GameObject* ahead = behaviours_[i + kAhead]->object_;
-      __builtin_prefetch(ahead);
-      __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64);
-      __builtin_prefetch(&ahead->transform().localPosition());
+      // The object's first line holds its active flags and the hot part of its transform.
+      if (const Behaviour* ahead = behaviours_[i + kAhead].behaviour) __builtin_prefetch(ahead->object_);
     }
-    Behaviour* behaviour = behaviours_[i];
-    if (behaviour->started_ && behaviour->enabled && behaviour->object_->activeInHierarchy_) behaviour->update();
+    Behaviour* behaviour = behaviours_[i].behaviour;
+    if (behaviour != nullptr && behaviour->started_ && behaviour->enabled && behaviour->object_->activeInHierarchy_) {
+      behaviour->update();
+    }
   }
 }
 
 void ObjectRegistry::broadcastFocus(bool focused) {
   const std::size_t count = behaviours_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Behaviour* behaviour = behaviours_[i];
-    if (behaviour->started_ && behaviour->enabled && behaviour->object_->activeInHierarchy_) {
+    Behaviour* behaviour = behaviours_[i].behaviour;
+    if (behaviour != nullptr && behaviour->started_ && behaviour->enabled && behaviour->object_->activeInHierarchy_) {
       behaviour->onApplicationFocus(focused);
     }
   }
@@ -391,16 +392,21 @@ void ObjectRegistry::removeMarked() {
 
   // The lists are kept in creation order, so each removed item is found by binary search and only the
   // part after the first removed item moves; nothing scans the whole scene per removal.
-  std::vector<std::size_t> positions;
   for (GameObject* object : dying) {
     for (const auto& component : object->components_) {
       if (dynamic_cast<Behaviour*>(component.get()) == nullptr) continue;
       auto at = std::lower_bound(behaviours_.begin(), behaviours_.end(), component->serial_,
-                                 [](const Behaviour* b, unsigned long long serial) { return b->serial_ < serial; });
-      positions.push_back(static_cast<std::size_t>(at - behaviours_.begin()));
+                                 [](const BehaviourEntry& b, unsigned long long serial) { return b.serial < serial; });
+      if (at != behaviours_.end() && at->serial == component->serial_ && at->behaviour != nullptr) {
+        at->behaviour = nullptr;
+        ++behaviourHoles_;
+      }
     }
   }
-  eraseAt(behaviours_, positions);
+  if (behaviourHoles_ > 0 && behaviourHoles_ * 8 >= behaviours_.size()) {
+    std::erase_if(behaviours_, [](const BehaviourEntry& b) { return b.behaviour == nullptr; });
+    behaviourHoles_ = 0;
+  }
   pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
                                      [](const Behaviour* b) { return b->gameObject().destroyed_; }),
                       pendingStart_.end());
@@ -421,7 +427,7 @@ void ObjectRegistry::removeMarked() {
     ++slot.generation;
     freeSlots_.push_back(object->handle_.index);
   }
-  positions.clear();
+  std::vector<std::size_t> positions;
   for (GameObject* object : dying) {
     positions.push_back(
         positionOf(objects_, object->serial_, [](const std::unique_ptr<GameObject>& o) { return o->serial_; }));

@@ -138,7 +138,15 @@ class ObjectRegistry {
   std::vector<std::uint32_t> freeSlots_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::unordered_map<std::string, std::vector<GameObject*>, StringHash, std::equal_to<>> tags_;
-  std::vector<Behaviour*> behaviours_;
+  // Every behaviour in attach order. A removed one leaves a hole (null, its serial kept for the binary
+  // search) that the phases skip; the holes are closed once they are an eighth of the list, so a removal
+  // near the front of ten thousand behaviours does not move all of them every frame.
+  struct BehaviourEntry {
+    Behaviour* behaviour;
+    unsigned long long serial;
+  };
+  std::vector<BehaviourEntry> behaviours_;
+  std::size_t behaviourHoles_ = 0;
   std::vector<Behaviour*> pendingStart_;
   std::vector<GameObject*> marked_;
   std::vector<Timer> timers_;

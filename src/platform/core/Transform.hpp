@@ -63,13 +63,15 @@ class Transform {
   friend class ObjectRegistry;
   void detachChild(Transform* child);
 
-  GameObject* object_;
+  // What every frame reads of thousands of moving objects comes first, in 48 bytes, so that it shares one
+  // cache line with its object's layer and active flags (see GameObject).
   Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
   Vec3 localPosition_{0.0f};
-  Vec3 localEuler_{0.0f};
   Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   Vec3 localScale_{1.0f};
+  GameObject* object_;
+  std::vector<Transform*> children_;
+  Vec3 localEuler_{0.0f};
 };
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/core/Behaviour.hpp"
+#include "platform/core/EnabledFlag.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/ObjectRegistry.hpp"
@@ -504,19 +505,18 @@ void PhysicsWorld::syncColliders(bool followersOnly) {
   // How far ahead to fetch the memory of the colliders and objects to come: far enough that it has arrived
   // when the loop gets there.
   constexpr std::size_t kAhead = 12;
+  // A collider's `enabled` is read only when some component's flag was written since the last pass: most
+  // steps nothing was, and the colliders' own memory stays untouched.
+  const std::uint64_t flagWrites = EnabledFlag::writes();
+  const bool flagsWritten = flagWrites != enabledWritesSeen_;
+  enabledWritesSeen_ = flagWrites;
   // By index: a rebuild changes Bullet objects, never this array.
   for (std::size_t i = 0; i < slots_.size(); ++i) {
     if (i + kAhead < slots_.size()) {
-      // The collider's `enabled`, and the object's layer and transform (the lines from its layer to the end
-      // of its transform).
+      // The object's first line (its layer and the hot part of its transform) and the broadphase box.
       const ColliderSlot& ahead = slots_[i + kAhead];
-      __builtin_prefetch(&ahead.collider->enabled);
       if (ahead.own != nullptr) __builtin_prefetch(broadphase_->boxAddress(ahead.handle), 1);
-      auto from = reinterpret_cast<std::uintptr_t>(&ahead.object->transform()) - 16;
-      auto to = reinterpret_cast<std::uintptr_t>(&ahead.object->transform() + 1);
-      for (std::uintptr_t line = from & ~std::uintptr_t{63}; line < to; line += 64) {
-        __builtin_prefetch(reinterpret_cast<const void*>(line));
-      }
+      __builtin_prefetch(ahead.object);
     }
     ColliderSlot& slot = slots_[i];
     if (followersOnly && !slot.followsBody) continue;
@@ -524,7 +524,7 @@ void PhysicsWorld::syncColliders(bool followersOnly) {
     const Transform& transform = object.transform();
     // Most colliders sit on root objects, whose world placement is their local one.
     const bool root = transform.parent() == nullptr;
-    if (slot.changed || slot.collider->enabled != slot.builtEnabled || object.layer() != slot.builtLayer ||
+    if (slot.changed || (flagsWritten && slot.collider->enabled != slot.builtEnabled) || object.layer() != slot.builtLayer ||
         (root ? transform.localScale() : transform.lossyScale()) != slot.builtScale) {
       rebuild(object);
       continue;

@@ -170,6 +170,8 @@ class PhysicsWorld final : public WorldSystem {
   std::vector<RigidBody*> bodies_;
   std::vector<GroundPlane*> planes_;
   std::uint32_t nextColliderId_ = 1;
+  // EnabledFlag::writes() at the last pass over the colliders.
+  std::uint64_t enabledWritesSeen_ = ~std::uint64_t{0};
   std::size_t followers_ = 0;
 
   // Keys (first id << 32 | second id) of the trigger pairs overlapping after the last step, sorted.

@@ -78,6 +78,7 @@ struct Turret {
     gun->watch = {&muzzle, &player, &root};
     gun->shots = 12;
     sight->gun = gun;
+    sight->enabled = false;
     muzzle.transform().setLocalPosition(Vec3(0, 1, 2));
     registry.wake(player);
     registry.wake(root);
@@ -117,6 +118,8 @@ TEST(Cloning, InnerReferencesMoveToTheCopyOuterOnesStay) {
   EXPECT_EQ(gun->watch[1].get(), &source.player);
   EXPECT_EQ(gun->watch[2].get(), &copy);
   EXPECT_EQ(gun->shots, 0) << "run-time fields start fresh in a copy";
+  EXPECT_TRUE(gun->enabled);
+  EXPECT_FALSE(sight->enabled) << "a disabled component is copied disabled";
 
   // The source is untouched.
   EXPECT_EQ(source.gun->muzzle.get(), &source.muzzle);
