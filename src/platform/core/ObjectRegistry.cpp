@@ -71,7 +71,7 @@ GameObject& ObjectRegistry::createObject(std::string name, Transform* parent) {
   object->handle_ = ObjectHandle{this, index, slots_[index].generation};
   object->serial_ = nextSerial_++;
   GameObject& created = *object;
-  objects_.push_back(std::move(object));
+  objects_.add(std::move(object), created.serial_);
   if (created.tag_ != kUntagged) tags_[created.tag_].push_back(&created);
   if (parent != nullptr) {
     created.transform_.parent_ = parent;
@@ -427,13 +427,15 @@ void ObjectRegistry::removeMarked() {
     ++slot.generation;
     freeSlots_.push_back(object->handle_.index);
   }
-  std::vector<std::size_t> positions;
+  // The objects themselves go here, with their components, in creation order as their list holds them.
+  std::vector<ObjectList::Entry*> entries;
   for (GameObject* object : dying) {
-    positions.push_back(
-        positionOf(objects_, object->serial_, [](const std::unique_ptr<GameObject>& o) { return o->serial_; }));
+    if (ObjectList::Entry* entry = objects_.find(object->serial_)) entries.push_back(entry);
   }
-  // The objects themselves go here, with their components.
-  eraseAt(objects_, positions);
+  std::sort(entries.begin(), entries.end());
+  entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
+  for (ObjectList::Entry* entry : entries) objects_.remove(*entry);
+  objects_.compactIfSparse();
 }
 
 }  // namespace platform

@@ -14,6 +14,7 @@
 #include "platform/core/Clock.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/LoadContext.hpp"
+#include "platform/core/ObjectList.hpp"
 #include "platform/core/Random.hpp"
 #include "platform/core/RoutineScheduler.hpp"
 #include "platform/core/StringHash.hpp"
@@ -64,7 +65,7 @@ class ObjectRegistry {
   T* findObjectOfType() const;
   template <class T>
   std::vector<T*> findObjectsOfType() const;
-  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+  const ObjectList& objects() const { return objects_; }
   GameObject* resolve(const ObjectHandle& handle) const;
 
   // Starts a behaviour now if it is due to start (awoken, enabled, on an active object) and has not: a
@@ -136,7 +137,7 @@ class ObjectRegistry {
   unsigned long long nextComponentSerial_ = 0;
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> freeSlots_;
-  std::vector<std::unique_ptr<GameObject>> objects_;
+  ObjectList objects_;
   std::unordered_map<std::string, std::vector<GameObject*>, StringHash, std::equal_to<>> tags_;
   // Every behaviour in attach order. A removed one leaves a hole (null, its serial kept for the binary
   // search) that the phases skip; the holes are closed once they are an eighth of the list, so a removal

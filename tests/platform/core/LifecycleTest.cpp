@@ -201,7 +201,7 @@ TEST_F(Lifecycle, DestroyedObjectIsFoundAndReachedUntilTheEndOfTheFrame) {
             (Lines{"killer.update", "target.Mark", "target.update", "target.onDisable", "target.onDestroy"}));
   EXPECT_EQ(registry().findWithTag("Enemy"), nullptr);
   ASSERT_EQ(registry().objects().size(), 1u);
-  EXPECT_EQ(registry().objects()[0].get(), &killer);
+  EXPECT_EQ(registry().objects().begin()->get(), &killer);
 
   core.frame();
   EXPECT_EQ(Recorder::take(), Lines{"killer.update"});
@@ -226,7 +226,7 @@ TEST_F(Lifecycle, DestroyingAParentTakesItsWholeSubtree) {
   EXPECT_EQ(Recorder::take(), (Lines{"parent.onDisable", "parent.onDestroy", "child.onDisable", "child.onDestroy",
                                      "grandchild.onDisable", "grandchild.onDestroy"}));
   ASSERT_EQ(registry().objects().size(), 1u);
-  EXPECT_EQ(registry().objects()[0].get(), &bystander);
+  EXPECT_EQ(registry().objects().begin()->get(), &bystander);
 }
 
 TEST_F(Lifecycle, ObjectThatJoinsADestroyedParentGoesWithIt) {
@@ -381,6 +381,54 @@ TEST_F(Lifecycle, FindWithTagReturnsTheOldestActiveObject) {
   a.setTag("Untagged");
   EXPECT_EQ(registry().findWithTag("Enemy"), &b);
   EXPECT_EQ(registry().findWithTag("Ally"), nullptr);
+}
+
+// Removals in a crowd leave holes in the object and behaviour lists until enough pile up to close them; at
+// every point the lists read as the live objects in creation order.
+TEST_F(Lifecycle, RemovalsInACrowdKeepCreationOrder) {
+  std::vector<GameObject*> crowd;
+  for (int i = 0; i < 20; ++i) crowd.push_back(&live("o" + std::to_string(i)));
+  core.frame();
+  Recorder::take();
+  auto names = [&] {
+    std::string all;
+    for (const auto& object : registry().objects()) all += object->name() + " ";
+    return all;
+  };
+  auto updates = [&] {
+    core.frame();
+    std::string all;
+    for (const std::string& line : Recorder::take()) {
+      if (line.ends_with(".update")) all += line.substr(0, line.size() - 7) + " ";
+    }
+    return all;
+  };
+  // One removal in twenty stays a hole.
+  registry().destroy(*crowd[3]);
+  core.frame();
+  Recorder::take();
+  EXPECT_EQ(registry().objects().size(), 19u);
+  EXPECT_EQ(names(), "o0 o1 o2 o4 o5 o6 o7 o8 o9 o10 o11 o12 o13 o14 o15 o16 o17 o18 o19 ");
+  EXPECT_EQ(registry().find("o3"), nullptr);
+  EXPECT_EQ(updates(), "o0 o1 o2 o4 o5 o6 o7 o8 o9 o10 o11 o12 o13 o14 o15 o16 o17 o18 o19 ");
+
+  // A newcomer joins at the end; later removals, the front one included, close the holes.
+  GameObject& late = live("late");
+  registry().destroy(*crowd[0]);
+  registry().destroy(*crowd[10]);
+  core.frame();
+  Recorder::take();
+  EXPECT_EQ(names(), "o1 o2 o4 o5 o6 o7 o8 o9 o11 o12 o13 o14 o15 o16 o17 o18 o19 late ");
+  EXPECT_EQ(updates(), "o1 o2 o4 o5 o6 o7 o8 o9 o11 o12 o13 o14 o15 o16 o17 o18 o19 late ");
+  for (int i = 1; i < 20; ++i) {
+    if (i != 3 && i != 10 && i != 7) registry().destroy(*crowd[static_cast<std::size_t>(i)]);
+  }
+  core.frame();
+  Recorder::take();
+  EXPECT_EQ(registry().objects().size(), 2u);
+  EXPECT_EQ(names(), "o7 late ");
+  EXPECT_EQ(updates(), "o7 late ");
+  EXPECT_EQ(registry().find("late"), &late);
 }
 
 }  // namespace
