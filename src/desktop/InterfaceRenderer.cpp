@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/vec4.hpp>
 
+#include "platform/animation/AnimationSystem.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/ui/Canvas.hpp"
@@ -91,7 +92,7 @@ void InterfaceRenderer::draw(const Interface& interface, const Input& input, con
 
   drawLabels(view, worldLabels, frame);
   for (const Canvas* canvas : interface.canvases()) {
-    drawObject(canvas->gameObject(), Interface::referenceFrame(), true, frame);
+    drawObject(canvas->gameObject(), Interface::referenceFrame(), true, Color{}, frame);
   }
   drawToast(toasts, frame);
 }
@@ -136,19 +137,17 @@ Color InterfaceRenderer::buttonTint(const GameObject& object, const Color& color
 }
 
 void InterfaceRenderer::drawObject(const GameObject& object, const Rect& parentRect, bool isRoot,
-                                   const ReferenceFrame& frame) {
+                                   const Color& parentTint, const ReferenceFrame& frame) {
   if (!object.activeInHierarchy()) return;
   // The same placement rule as the interface's hit test, so what is drawn is what a click reaches.
-  Rect rect = parentRect;
-  if (!isRoot) {
-    if (const auto* placement = object.getComponent<UiRect>()) rect = placement->resolve(parentRect);
-  }
-  Rect pixels = frame.toPixels(rect);
+  const Rect rect = isRoot ? parentRect : UiRect::place(object, parentRect);
+  const Rect pixels = frame.toPixels(rect);
+  const Color tint = tinted(parentTint, AnimationSystem::modelTint(object));
 
   for (const auto& component : object.components()) {
     if (!component->enabled) continue;
     if (const auto* image = dynamic_cast<const Image*>(component.get())) {
-      Color color = buttonTint(object, image->displayColor());
+      Color color = tinted(buttonTint(object, image->displayColor()), tint);
       float amount = image->fillAmount();
       switch (image->fillMethod) {
         case FillMethod::None:
@@ -165,11 +164,15 @@ void InterfaceRenderer::drawObject(const GameObject& object, const Rect& parentR
           break;
       }
     } else if (const auto* label = dynamic_cast<const Text*>(component.get())) {
-      painter_->draw(runsOf(*label, frame.uniformScale()), pixels, label->alignment);
+      std::vector<StyledRun> runs = runsOf(*label, frame.uniformScale());
+      for (StyledRun& run : runs) run.color = tinted(run.color, tint);
+      painter_->draw(runs, pixels, label->alignment);
     }
   }
 
-  for (const Transform* child : object.transform().children()) drawObject(child->gameObject(), rect, false, frame);
+  for (const Transform* child : object.transform().children()) {
+    drawObject(child->gameObject(), rect, false, tint, frame);
+  }
 
   // The focus ring goes over the button's own label, just outside its rect.
   if (&object == focused_ && ownControl(object) != nullptr && ownControl(object)->canPress()) {

@@ -41,7 +41,9 @@ class InterfaceRenderer {
 
  private:
   void drawLabels(const SceneView& view, const std::vector<const Text*>& labels, const ReferenceFrame& frame);
-  void drawObject(const GameObject& object, const Rect& parentRect, bool isRoot, const ReferenceFrame& frame);
+  // `tint` is the animation tint of the elements above: a clip's colour track fades an element and all it holds.
+  void drawObject(const GameObject& object, const Rect& parentRect, bool isRoot, const Color& tint,
+                  const ReferenceFrame& frame);
   void drawToast(const Toasts& toasts, const ReferenceFrame& frame);
   Color buttonTint(const GameObject& object, const Color& color) const;
 

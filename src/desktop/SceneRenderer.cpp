@@ -57,19 +57,12 @@ std::size_t shapeIndex(MeshShape shape) { return static_cast<std::size_t>(shape)
 // are then a few pixels long, and it costs a quarter of the triangles.
 constexpr float kCoarseRadiusPixels = 40.0f;
 
-Color multiply(Color a, const Color& b) {
-  a.r *= b.r;
-  a.g *= b.g;
-  a.b *= b.b;
-  a.a *= b.a;
-  return a;
-}
 
 // The model tint reaches the model child and everything below it.
 Color tintOf(const GameObject& object) {
   Color tint;
   for (const Transform* at = &object.transform(); at != nullptr; at = at->parent()) {
-    tint = multiply(tint, AnimationSystem::modelTint(at->gameObject()));
+    tint = tinted(tint, AnimationSystem::modelTint(at->gameObject()));
   }
   return tint;
 }
@@ -195,7 +188,7 @@ SceneView SceneRenderer::draw(const ObjectRegistry& registry, PixelSize viewport
       // A zero scale on some axis flattens the shape to nothing visible (and has no normal matrix).
       if (std::fabs(glm::determinant(linear)) < 1e-12f) continue;
       item.normalMatrix = glm::transpose(glm::inverse(linear));
-      item.color = multiply(mesh->color, tintOf(*object));
+      item.color = tinted(mesh->color, tintOf(*object));
       if (item.color.a <= 0.0f) continue;
       item.stretch = ShapeMesh::stretchFor(mesh->shape, mesh->size);
       Vec3 centre(item.model[3]);

@@ -164,6 +164,10 @@ TEST_F(DesktopGameTest, TheGameSceneShowsTheLanesShapesTintLabelAndHudFromTheMai
   EXPECT_GT(shot->count(850, 100, 1200, 240, whitish), 1500);
   // The pause button, 120 × 120 at 20 from the top right corner, over everything.
   EXPECT_TRUE(near(shot->at(1200, 80), desktoptest::Colours::kPause, 3)) << shot->at(1200, 80);
+  // The white strip at the bottom centre, moved 300 to the right and tinted green by its clip; where it
+  // was placed the blue lane shows.
+  EXPECT_TRUE(near(shot->at(940, 660), Picture::Rgb{0, 255, 0}, 3)) << shot->at(940, 660);
+  EXPECT_TRUE(dominates(shot->at(640, 660), 'b')) << shot->at(640, 660);
 }
 
 // The window opens centred on the 1600 × 900 screen: a point of the 1280 × 720 window, on the screen.

@@ -90,7 +90,8 @@ inline Json shape(const std::string& name, const std::string& kind, Json positio
 // screen), a grey ground, three lanes along z (red at x = -3, blue at 0, yellow at 3), an inactive white
 // box that would hide the blue lane, a magenta cylinder at (-6, 0.5, 3), a white sphere tinted blue by a
 // looping colour clip at (-6, 1, -3), four green capsules at x = 6 from z = 0 down to z = -4.5, a
-// world-space label "+100" at (6, 0.2, 3), and a yellow pause button in the top right corner.
+// world-space label "+100" at (6, 0.2, 3), a yellow pause button in the top right corner, and a white strip
+// at the bottom centre that a looping clip moves 300 to the right and tints green.
 inline Json gameScene() {
   Json objects = Json::array({camera({0, 10, 0}, {90, 0, 0}, "#333333"),
                               shape("Ground", "plane", {0, 0, 0}, {30, 1, 60}, "#808080"),
@@ -121,7 +122,15 @@ inline Json gameScene() {
       {"children", Json::array({Json{{"name", "Pause"},
                                      {"components", Json::array({rect({1, 1}, {1, 1}, {-20, -20}, {120, 120}),
                                                                  {{"type", "Image"}, {"color", "#e6e619"}},
-                                                                 {{"type", "Button"}, {"message", "Pause"}}})}}})}});
+                                                                 {{"type", "Button"}, {"message", "Pause"}}})}},
+                                Json{{"name", "Slide"},
+                                     {"components", Json::array({{{"type", "AnimationPlayer"},
+                                                                  {"defaultClip", {{"clip", "test_slide"}}},
+                                                                  {"playAutomatically", true}}})},
+                                     {"children", Json::array({Json{
+                                                      {"name", "Strip"},
+                                                      {"components", Json::array({rect({0.5, 0}, {0.5, 0}, {0, 40}, {200, 40}),
+                                                                                  {{"type", "Image"}, {"color", "#ffffff"}}})}}})}}})}});
   return Json{{"objects", objects}};
 }
 
@@ -179,6 +188,9 @@ inline void writeScenes(const fs::path& data) {
   writeFile(
       data / "clips" / "test_blue.json",
       R"({"wrap": "loop", "tracks": {"color": [{"time": 0, "value": "#0000ff"}, {"time": 1, "value": "#0000ff"}]}})");
+  writeFile(data / "clips" / "test_slide.json", R"({"wrap": "loop", "tracks": {
+      "position": [{"time": 0, "value": [300, 0, 0]}, {"time": 1, "value": [300, 0, 0]}],
+      "color": [{"time": 0, "value": "#00ff00"}, {"time": 1, "value": "#00ff00"}]}})");
 }
 
 }  // namespace desktoptest

@@ -18,6 +18,15 @@ struct Color {
   bool operator==(const Color&) const = default;
 };
 
+// A colour seen through a tint: each channel times the tint's.
+inline Color tinted(Color color, const Color& tint) {
+  color.r *= tint.r;
+  color.g *= tint.g;
+  color.b *= tint.b;
+  color.a *= tint.a;
+  return color;
+}
+
 // Rotations are given as Euler angles in degrees, applied about z, then x, then y (the usual order for a
 // y-up world: roll, pitch, then heading).
 Quat quatFromEuler(const Vec3& degrees);

@@ -33,9 +33,7 @@ template <class Visit>
 void visitTree(const GameObject& object, const Rect& parentRect, bool isRoot, Visit& visit) {
   if (!object.activeInHierarchy()) return;
   Rect rect = parentRect;
-  if (!isRoot) {
-    if (const auto* placement = object.getComponent<UiRect>()) rect = placement->resolve(parentRect);
-  }
+  if (!isRoot) rect = UiRect::place(object, parentRect);
   visit(object, rect);
   for (const Transform* child : object.transform().children()) visitTree(child->gameObject(), rect, false, visit);
 }
@@ -90,9 +88,7 @@ std::optional<Rect> Interface::rectOf(const GameObject& object) {
     chain.push_back(at);
   }
   Rect rect = referenceFrame();
-  for (auto at = chain.rbegin(); at != chain.rend(); ++at) {
-    if (const auto* placement = (*at)->getComponent<UiRect>()) rect = placement->resolve(rect);
-  }
+  for (auto at = chain.rbegin(); at != chain.rend(); ++at) rect = UiRect::place(**at, rect);
   return rect;
 }
 

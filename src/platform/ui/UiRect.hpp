@@ -27,6 +27,11 @@ class UiRect final : public Component {
 
   // The element's rect for a parent rect.
   Rect resolve(const Rect& parent) const;
+  // Where an element sits in its parent's rect: its UiRect's rect (the parent's rect without one), moved by
+  // its transform's local position and scaled about its pivot by its local scale, in reference pixels.
+  // Designers place elements with UiRect and leave the transform at rest; animation clips move and scale
+  // an element through its transform, as they do a model in the scene.
+  static Rect place(const GameObject& object, const Rect& parent);
 };
 
 }  // namespace platform

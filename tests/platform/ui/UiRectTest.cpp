@@ -131,4 +131,23 @@ TEST_F(UiRectTest, NestedElementsResolveThroughTheirParentsAndLabelsOutsideCanva
   EXPECT_TRUE(named("Popup")->getComponent<platform::Text>()->isWorldSpace());
 }
 
+// An animation clip moves and scales an element through its transform: the drawn rect and the rect a click
+// reaches follow it, scaled about the element's pivot, and its children move with it.
+TEST_F(UiRectTest, TransformOffsetsMoveAndScaleTheElementAndItsChildren) {
+  build(Json::array({canvas("Hud", 0,
+                            Json::array({element("Banner", 100, 100, 400, 200, Json::array(),
+                                                 Json::array({element("Label", 10, 20, 50, 30)}))}))}));
+  platform::GameObject& banner = *named("Banner");
+  EXPECT_EQ(platform::Interface::rectOf(banner), (Rect{{100, 100}, {400, 200}})) << "a transform at rest moves nothing";
+
+  banner.transform().setLocalPosition(platform::Vec3(0, 200, 0));
+  EXPECT_EQ(platform::Interface::rectOf(banner), (Rect{{100, 300}, {400, 200}}));
+  EXPECT_EQ(platform::Interface::rectOf(*named("Label")), (Rect{{110, 320}, {50, 30}}));
+
+  // Scaled about the pivot, which this element has at its lower left; a mirroring scale keeps a real size.
+  banner.transform().setLocalPosition(platform::Vec3(0));
+  banner.transform().setLocalScale(platform::Vec3(-0.5f, 2.0f, 1.0f));
+  EXPECT_EQ(platform::Interface::rectOf(banner), (Rect{{100, 100}, {200, 400}}));
+}
+
 }  // namespace
