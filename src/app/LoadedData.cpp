@@ -1,11 +1,11 @@
 #include "app/LoadedData.hpp"
 
-#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <system_error>
 
 #include "platform/core/GameObject.hpp"
+#include "platform/core/JsonFiles.hpp"
 #include "platform/core/LoadContext.hpp"
 #include "platform/scene/SceneLoader.hpp"
 #include "platform/scene/TypeRegistry.hpp"
@@ -78,14 +78,7 @@ void LoadedData::loadTemplates() {
         [this](std::string_view name) { return physics_.layerIndex(name); });
   });
   // The library names its files as it found them in the folder; the same walk names them here alike.
-  std::error_code error;
-  if (!fs::is_directory(folder, error)) return;
-  std::vector<fs::path> files;
-  for (const auto& entry : fs::directory_iterator(folder, error)) {
-    if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
-  }
-  std::sort(files.begin(), files.end());
-  for (const fs::path& path : files) {
+  for (const fs::path& path : platform::jsonFilesIn(folder)) {
     const platform::GameObject* root = templateLibrary_.find(path.stem().string());
     if (root == nullptr) continue;
     platform::Json document;

@@ -299,11 +299,10 @@ int DesktopGame::run() {
   try {
     window_ = std::make_unique<SdlWindow>(engine_->settings(), log_);
     // The GL driver's start-up is over: the pages it ran once go back before the shaders are compiled,
-    // and again after, so the compiler's pages never come on top of the start-up's (see ResidentPages).
+    // so the compiler's pages do not come on top of the start-up's (see ResidentPages).
     ResidentPages::releaseCleanFilePages();
     fonts_ = FontSet::load(log_);
     renderer_ = std::make_unique<DesktopRenderer>(fonts_);
-    ResidentPages::releaseCleanFilePages();
   } catch (const std::runtime_error& error) {
     std::cerr << "lanefire: " << error.what() << "\n";
     renderer_.reset();
@@ -337,8 +336,6 @@ int DesktopGame::run() {
         log_.info("First frame drawn " + (since ? std::to_string(*since) + " ms after start" : std::string("")) + " (" +
                   std::to_string(size.width) + "x" + std::to_string(size.height) + ", " + window_->renderer() +
                   ", vsync " + (window_->vsync() ? "on" : "off") + ")");
-        // The first frame compiled what drawing needs; what only that compile used goes back too.
-        ResidentPages::releaseCleanFilePages();
       }
     }
     if (quit_ || stop_.requested() || engine_->world().quitRequested()) break;

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/core/JsonFiles.hpp"
 #include "platform/core/LoadContext.hpp"
 
 namespace platform {
@@ -41,13 +42,7 @@ nlohmann::json readJson(const std::string& path) {
 
 void AnimationLibrary::load(const std::string& folder) {
   namespace fs = std::filesystem;
-  std::error_code error;
-  if (!fs::is_directory(folder, error)) return;
-  std::vector<fs::path> files;
-  for (const auto& entry : fs::directory_iterator(folder, error)) {
-    if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
-  }
-  std::sort(files.begin(), files.end());
+  const std::vector<fs::path> files = jsonFilesIn(folder);
 
   std::map<std::string, std::unique_ptr<AnimationClip>, std::less<>> loaded;
   for (const fs::path& file : files) {

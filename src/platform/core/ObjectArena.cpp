@@ -47,14 +47,12 @@ void* ObjectArena::take(std::size_t size) {
     return block;
   }
   const std::size_t bytes = (sizeClass + 1) * kLine;
-  if (static_cast<std::size_t>(end_ - next_) < bytes) {
-    // What is left of the old chunk is too small for this block; it serves smaller classes.
-    while (static_cast<std::size_t>(end_ - next_) >= kLine) {
-      const std::size_t left = classOf(static_cast<std::size_t>(end_ - next_));
-      const std::size_t fits = left < free_.size() ? left : free_.size() - 1;
-      *reinterpret_cast<void**>(next_) = free_[fits];
-      free_[fits] = next_;
-      next_ += (fits + 1) * kLine;
+  const auto left = static_cast<std::size_t>(end_ - next_);
+  if (left < bytes) {
+    // What is left of the old chunk (whole lines, fewer than kLargest bytes) is one free block of its size.
+    if (left > 0) {
+      *reinterpret_cast<void**>(next_) = free_[classOf(left)];
+      free_[classOf(left)] = next_;
     }
     addChunk();
   }

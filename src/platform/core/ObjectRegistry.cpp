@@ -433,7 +433,6 @@ void ObjectRegistry::removeMarked() {
     if (ObjectList::Entry* entry = objects_.find(object->serial_)) entries.push_back(entry);
   }
   std::sort(entries.begin(), entries.end());
-  entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
   for (ObjectList::Entry* entry : entries) objects_.remove(*entry);
   objects_.compactIfSparse();
 }

@@ -1,20 +1,15 @@
 #include "platform/scene/TemplateLibrary.hpp"
 
-#include <algorithm>
 #include <filesystem>
+
+#include "platform/core/JsonFiles.hpp"
 
 namespace platform {
 
 void TemplateLibrary::load(const std::string& folder, const TypeRegistry& types, const AssetLookup& otherAssets,
                            const std::function<int(std::string_view)>& layerIndex) {
   namespace fs = std::filesystem;
-  std::error_code error;
-  if (!fs::is_directory(folder, error)) return;
-  std::vector<fs::path> files;
-  for (const auto& entry : fs::directory_iterator(folder, error)) {
-    if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
-  }
-  std::sort(files.begin(), files.end());
+  const std::vector<fs::path> files = jsonFilesIn(folder);
 
   std::map<std::string, GameObject*, std::less<>> loaded;
   AssetLookup assets = [&](std::string_view kind, const std::string& name) -> const void* {
