@@ -103,4 +103,12 @@ bool send(GameObject& target, MessageId name, MessageArg arg, Receiver receiver)
   return received;
 }
 
+bool send(const Component& target, std::string_view name, MessageArg arg, Receiver receiver) {
+  return send(target.gameObject(), name, arg, receiver);
+}
+
+bool send(const Transform& target, std::string_view name, MessageArg arg, Receiver receiver) {
+  return send(target.gameObject(), name, arg, receiver);
+}
+
 }  // namespace platform

@@ -58,5 +58,8 @@ const std::string& messageName(MessageId id);
 // message and the receiver. Returns whether at least one behaviour received it.
 bool send(GameObject& target, std::string_view name, MessageArg arg = {}, Receiver receiver = Receiver::Required);
 bool send(GameObject& target, MessageId name, MessageArg arg = {}, Receiver receiver = Receiver::Required);
+// A sender that holds a behaviour, a component or a transform sends to its scene object.
+bool send(const Component& target, std::string_view name, MessageArg arg = {}, Receiver receiver = Receiver::Required);
+bool send(const Transform& target, std::string_view name, MessageArg arg = {}, Receiver receiver = Receiver::Required);
 
 }  // namespace platform

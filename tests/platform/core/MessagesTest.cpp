@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Message.hpp"
@@ -42,10 +43,11 @@ class Target final : public platform::Behaviour {
   void Shield(bool on) { heard().push_back("Target.Shield(" + platform::toText(on) + ")"); }
   void Aim(platform::Transform* at) { heard().push_back("Target.Aim(" + at->gameObject().name() + ")"); }
   void Ping() { heard().push_back("Target.Ping"); }
-  Routine Surge(float power) {
-    heard().push_back("Target.Surge(" + platform::toText(power) + ")");
-    co_await platform::wait(0);
-    heard().push_back("Target.Surge done");
+  // Waits `seconds`, so a test can end its owner mid-wait.
+  Routine Surge(float seconds) {
+    heard().push_back("Target.Surge(" + platform::toText(seconds) + ")");
+    co_await platform::wait(seconds);
+    heard().push_back("Target.Surge done@" + platform::toText(clock().frame()));
   }
 };
 
@@ -68,7 +70,25 @@ class Mute final : public platform::Behaviour {
   }
 };
 
-// Plays a rally with its partner: each message sends the next one back before it returns.
+// Sends one message from its update, once, and notes that the send returned.
+class Caller final : public platform::Behaviour {
+ public:
+  static const platform::TypeInfo& typeInfo() {
+    static const platform::TypeInfo info = platform::describe<Caller>("Caller");
+    return info;
+  }
+  GameObject* target = nullptr;
+  std::string message;
+  MessageArg arg;
+  void update() override {
+    if (target == nullptr || message.empty()) return;
+    platform::send(*target, std::exchange(message, {}), arg);
+    heard().push_back("Caller sent");
+  }
+};
+
+// Plays a rally with its partner: each message sends the next one back before it returns. "Fall" is a
+// routine whose first step sends "Rise", another routine, to the partner.
 class Rally final : public platform::Behaviour {
  public:
   static const platform::TypeInfo& typeInfo() {
@@ -76,13 +96,27 @@ class Rally final : public platform::Behaviour {
                                                .field("partner", &Rally::partner)
                                                .message("Serve", &Rally::Serve)
                                                .message("Return", &Rally::Return)
-                                               .message("Point", &Rally::Point);
+                                               .message("Point", &Rally::Point)
+                                               .message("Fall", &Rally::Fall)
+                                               .message("Rise", &Rally::Rise);
     return info;
   }
   platform::Ref<GameObject> partner;
   void Serve() { hit("Serve", "Return"); }
   void Return() { hit("Return", "Point"); }
   void Point() { heard().push_back(gameObject().name() + ".Point"); }
+  Routine Fall() {
+    heard().push_back(gameObject().name() + ".Fall begins");
+    platform::send(*partner, "Rise", 1.5f);
+    heard().push_back(gameObject().name() + ".Fall sent");
+    co_await platform::wait(0);
+    heard().push_back(gameObject().name() + ".Fall ends");
+  }
+  Routine Rise(float delay) {
+    heard().push_back(gameObject().name() + ".Rise(" + platform::toText(delay) + ") begins");
+    co_await platform::wait(delay);
+    heard().push_back(gameObject().name() + ".Rise ends");
+  }
 
  private:
   void hit(const std::string& own, const char* next) {
@@ -187,13 +221,55 @@ TEST_F(Messages, MissingReceiverIsAnErrorOnlyWhenRequired) {
   }
 }
 
-TEST_F(Messages, RoutineReceiverRunsItsFirstStepBeforeSendReturns) {
+TEST_F(Messages, SenderHoldingABehaviourOrATransformSendsToItsObject) {
   GameObject& target = make("target");
-  target.addComponent<Target>();
-  EXPECT_TRUE(platform::send(target, "Surge", 1.5f));
-  EXPECT_EQ(heard(), Lines{"Target.Surge(1.5)"});
-  core.frame();
-  EXPECT_EQ(heard(), (Lines{"Target.Surge(1.5)", "Target.Surge done"}));
+  target.addComponent<Echo>();
+  Target& held = target.addComponent<Target>();
+  EXPECT_TRUE(platform::send(held, "Ping"));
+  EXPECT_TRUE(platform::send(target.transform(), "Hit", 4));
+  EXPECT_EQ(heard(), (Lines{"Echo.Ping", "Target.Ping", "Target.Hit(4)"}));
+  EXPECT_EQ(core.errorCount(), 0u) << core.errors();
+}
+
+// A routine receiver starts the routine as its own: the first step runs inside the send, the rest after its
+// wait whatever becomes of the sender, and the routine ends with the receiver's object, mid-wait included.
+TEST_F(Messages, RoutineReceiverOwnsTheRoutineAndRunsItsFirstStepInsideTheSend) {
+  struct Case {
+    const char* name;
+    bool destroySender;
+    bool destroyReceiver;
+    Lines heard;
+  };
+  // The send comes in frame 0, at 0.25 s; a wait of 1 s ends in frame 4 at 1.25 s.
+  const Lines whole{"Target.Surge(1)", "Caller sent", "Target.Surge done@4"};
+  const Case cases[] = {
+      {"both stay", false, false, whole},
+      {"sender destroyed after the send", true, false, whole},
+      {"receiver destroyed mid-wait", false, true, {"Target.Surge(1)", "Caller sent"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CoreFrame frame;
+    GameObject& target = frame.registry().createObject("target");
+    target.addComponent<Target>();
+    frame.registry().wake(target);
+    GameObject& sender = frame.registry().createObject("sender");
+    Caller& caller = sender.addComponent<Caller>();
+    caller.target = &target;
+    caller.message = "Surge";
+    caller.arg = 1.0f;
+    frame.registry().wake(sender);
+    heard().clear();
+
+    frame.frame();
+    EXPECT_EQ(heard(), (Lines{"Target.Surge(1)", "Caller sent"}));
+    if (c.destroySender) frame.registry().destroy(sender);
+    if (c.destroyReceiver) frame.registry().destroy(target);
+    frame.frames(8);
+    EXPECT_EQ(heard(), c.heard);
+    EXPECT_EQ(frame.registry().routines().activeCount(), 0u);
+    EXPECT_EQ(frame.errorCount(), 0u) << frame.errors();
+  }
 }
 
 TEST_F(Messages, NestedSendsCompleteInsideTheSendThatMadeThem) {
@@ -203,6 +279,15 @@ TEST_F(Messages, NestedSendsCompleteInsideTheSendThatMadeThem) {
   b.addComponent<Rally>().partner = &a;
   EXPECT_TRUE(platform::send(a, "Serve"));
   EXPECT_EQ(heard(), (Lines{"a.Serve begins", "b.Return begins", "a.Point", "b.Return ends", "a.Serve ends"}));
+  EXPECT_EQ(core.errorCount(), 0u) << core.errors();
+
+  // A routine whose first step sends to another routine receiver: both first steps run inside the outer send.
+  // "Fall" takes no parameter, so the argument is left out.
+  heard().clear();
+  EXPECT_TRUE(platform::send(a, "Fall", 3));
+  EXPECT_EQ(heard(), (Lines{"a.Fall begins", "b.Rise(1.5) begins", "a.Fall sent"}));
+  core.frames(6);
+  EXPECT_EQ(heard(), (Lines{"a.Fall begins", "b.Rise(1.5) begins", "a.Fall sent", "a.Fall ends", "b.Rise ends"}));
   EXPECT_EQ(core.errorCount(), 0u) << core.errors();
 }
 

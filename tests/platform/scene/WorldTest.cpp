@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Text.hpp"
 #include "support/WorldFixture.hpp"
 
 namespace {
@@ -7,7 +13,90 @@ namespace {
 using testsupport::Journal;
 using Strings = std::vector<std::string>;
 
-class WorldTest : public testsupport::WorldFixture {};
+// Notes each step of the frame that a system takes part in, with the frame time it sees. `probe` runs after
+// each note, so a test can act from inside a step.
+class StepMarks final : public platform::WorldSystem {
+ public:
+  explicit StepMarks(platform::World& world) : world_(world) {}
+  void deliverCallbacks() override { note("callbacks"); }
+  void sampleInput() override { note("input"); }
+  void fixedSteps() override { note("physics"); }
+  void afterRoutines() override { note("animation"); }
+  void sceneLoaded() override { note("sceneLoaded"); }
+  std::function<void(std::string_view step)> probe;
+
+ private:
+  void note(std::string_view step) {
+    Journal::entries().push_back(std::string(step) + " dt=" + platform::toText(world_.clock().deltaTime()));
+    if (probe) probe(step);
+  }
+  platform::World& world_;
+};
+
+// Runs a routine from its creation that notes each resume and waits for the next frame.
+class Ticking final : public platform::Behaviour {
+ public:
+  static const platform::TypeInfo& typeInfo() {
+    static const platform::TypeInfo info = platform::describe<Ticking>("Ticking");
+    return info;
+  }
+  void awake() override { startRoutine(Tick()); }
+
+ private:
+  platform::Routine Tick() {
+    for (;;) {
+      co_await platform::wait(0);
+      Journal::entries().push_back(gameObject().name() + ".routine");
+    }
+  }
+};
+
+class WorldTest : public testsupport::WorldFixture {
+ protected:
+  WorldTest() { types_.add<Ticking>(); }
+};
+
+// One frame: callbacks, input, frame time, physics, start, update, routines, animation, removal, scene load.
+TEST_F(WorldTest, AFrameRunsItsStepsInTheirOrder) {
+  writeScenes({"First", "Second"});
+  write("scenes/First.json", R"({"objects": [
+    {"name": "A", "components": [{"type": "Journal"}]}, {"name": "R", "components": [{"type": "Ticking"}]}]})");
+  write("scenes/Second.json", R"({"objects": [{"name": "B", "components": [{"type": "Journal"}]}]})");
+  StepMarks marks(world());
+  world().addSystem(marks);
+  world().loadData();
+  world().startScene();
+  journal().clear();
+
+  frames(1);
+  // The frame time is taken after input and seen by everything after it; nothing earlier sees it.
+  EXPECT_EQ(journal(), (Strings{"callbacks dt=0", "input dt=0", "physics dt=0.25", "A.start", "A.update", "R.routine",
+                                "animation dt=0.25"}));
+
+  // In the next frame: a destroy and a scene load asked for in the first step, and a pause pressed in the input
+  // step, which stops this very frame's time.
+  marks.probe = [&](std::string_view step) {
+    if (step == "callbacks") {
+      world().objects().destroy(*named("A"));
+      world().loadScene("Second");
+    }
+    if (step == "input") world().clock().setTimeScale(0.0f);
+  };
+  journal().clear();
+  frames(1);
+  EXPECT_EQ(journal(),
+            (Strings{"callbacks dt=0.25", "input dt=0.25", "physics dt=0", "A.update", "R.routine", "animation dt=0",
+                     "A.onDisable", "A.onDestroy", "B.awake", "B.onEnable", "sceneLoaded dt=0"}));
+
+  // Paused: frame steps go on with a frame time of 0, in the new scene; the old scene's routine went with it.
+  marks.probe = nullptr;
+  journal().clear();
+  frames(2);
+  EXPECT_EQ(journal(), (Strings{"callbacks dt=0", "input dt=0", "physics dt=0", "B.start", "B.update", "animation dt=0",
+                                "callbacks dt=0", "input dt=0", "physics dt=0", "B.update", "animation dt=0"}));
+  EXPECT_EQ(world().objects().routines().activeCount(), 0u);
+  EXPECT_EQ(capture_.count(platform::LogLevel::Error), 0u);
+}
 
 TEST_F(WorldTest, HooksFollowTheFrameOrderForLoadedClonedActivatedAndDestroyedObjects) {
   writeScenes({"Main"});
@@ -157,6 +246,55 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenScene{"transform", R"([{"transform": {"position": [1, 2]}}])", "/objects/0/transform/position",
                     "expected [x, y, z]"},
         BrokenScene{"duplicate", R"([{"id": "x"}, {"id": "x"}])", "/objects/1/id", "duplicate id"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+struct BrokenData {
+  const char* what;
+  const char* file;  // relative to the data folder
+  const char* text;
+  const char* path;
+  const char* reason;
+};
+
+class WorldBrokenDataTest : public testsupport::WorldFixture, public ::testing::WithParamInterface<BrokenData> {};
+
+// The scene list and the templates are read together; a problem in either names its file, JSON path and reason,
+// and no template of the folder is kept.
+TEST_P(WorldBrokenDataTest, IsReportedWithFilePathAndReasonAndNothingIsKept) {
+  const BrokenData& broken = GetParam();
+  writeScenes({"Main"});
+  write("scenes/Main.json", R"({"objects": []})");
+  write("templates/Good.json", R"({"components": [{"type": "Journal"}]})");
+  write(broken.file, broken.text);
+
+  try {
+    world().loadData();
+    FAIL() << "the broken data loaded";
+  } catch (const platform::LoadError& error) {
+    EXPECT_NE(error.file().find(broken.file), std::string::npos) << error.what();
+    EXPECT_EQ(error.path(), broken.path) << error.what();
+    EXPECT_NE(error.reason().find(broken.reason), std::string::npos) << error.what();
+  }
+  EXPECT_TRUE(world().templates().templates().empty());
+  EXPECT_TRUE(world().objects().objects().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WorldBrokenDataTest,
+    ::testing::Values(
+        BrokenData{"listSyntax", "scenes.json", R"({"scenes": ["Main",]})", "", "invalid JSON at line 1"},
+        BrokenData{"listEmpty", "scenes.json", R"({"scenes": []})", "/scenes", "expected a non-empty array"},
+        BrokenData{"listTwice", "scenes.json", R"({"scenes": ["Main", "Main"]})", "/scenes/1", "listed twice"},
+        BrokenData{"listPath", "scenes.json", R"({"scenes": ["../Main"]})", "/scenes/0", "may not contain a path"},
+        BrokenData{"listFirst", "scenes.json", R"({"scenes": ["Main"], "first": "Menu"})", "/first",
+                   "scene \"Menu\" is not in the list"},
+        BrokenData{"listEntry", "scenes.json", R"({"scenes": ["Main"], "start": "Main"})", "/start", "unknown entry"},
+        BrokenData{"templateSyntax", "templates/Bad.json", R"({"components": [}])", "", "invalid JSON at line 1"},
+        BrokenData{"templateType", "templates/Bad.json", R"({"components": [{"type": "Jornal"}]})",
+                   "/components/0/type", "unknown component type \"Jornal\""},
+        BrokenData{"templateNamesMissing", "templates/Bad.json",
+                   R"({"components": [{"type": "Journal", "spawn": {"template": "Nowhere"}}]})", "/components/0/spawn",
+                   "no template named \"Nowhere\""}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(WorldTest, SceneFilesSetFieldsReferencesAndPlacement) {
