@@ -1,10 +1,24 @@
-// Headless frames per second of a scene that spawns and fights, and the headless runner's own share of it.
+// Headless frames per second of the game scene while it spawns and fights, and the headless runner's own
+// share of it.
 //
-// The workload: walkers come down five lanes as trigger boxes (layer Enemy), bolts fly up the lanes as
-// trigger spheres (layer Shot) in volleys every 0.2 s, a bolt's contact takes a walker's health by name, a
-// dead walker leaves a debris body (a dynamic rigid body, layer Debris) that falls onto the ground and goes
-// after 2 s, and the spawner keeps N walkers alive. Everything is cloned from templates and removed with
-// destroy, through the engine the game runs on (Engine: physics, input, interface, audio, advertising).
+// The game: GameScreen of the repository's data, started as `lanefire --headless --scene GameScreen` starts
+// it, with a player who sweeps the lanes and fires four shots at each (a timeline as a tester writes one):
+// enemies and pickups come down the lanes, shots kill them, the HUD and the diagnostic lines are written
+// every frame. The first level is won after about 2000 frames, when spawning ends, so the game is played in
+// rounds of kGameRoundFrames from a fresh start.
+//
+//   BM_GameFrame        one frame of the game as the runner runs it (its timeline feed and log tail
+//                       attached); feed_ns is the feed's own time per frame, log_lines the game's diagnostic
+//                       lines per frame that the log tail keeps (BM_LogTailLine gives the cost of one)
+//   BM_GameRun          HeadlessRunner::run() of one round, start-up and dump included; kills counts the
+//                       enemies the round killed
+//
+// A stress workload of the same shape, with more on the lanes than the game ever puts there: walkers come
+// down five lanes as trigger boxes (layer Enemy), bolts fly up the lanes as trigger spheres (layer Shot) in
+// volleys every 0.2 s, a bolt's contact takes a walker's health by name, a dead walker leaves a debris body
+// (a dynamic rigid body, layer Debris) that falls onto the ground and goes after 2 s, and the spawner keeps
+// N walkers alive. Everything is cloned from templates and removed with destroy, through the engine the game
+// runs on (Engine: physics, input, interface, audio, advertising).
 //
 //   BM_EngineFrame/N    one frame of the engine alone (the front end's loop at its barest)
 //   BM_RunnerFrame/N    one frame as the headless runner runs it: the timeline feed handing on a busy
@@ -15,6 +29,7 @@
 //   BM_HeadlessRun/N    HeadlessRunner::run() for 600 frames, start-up and dump included
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -25,7 +40,9 @@
 #include <vector>
 
 #include "app/CommandLine.hpp"
+#include "app/EngineSetup.hpp"
 #include "app/GameTypes.hpp"
+#include "gameplay/ZibGameController.hpp"
 #include "headless/HeadlessRunner.hpp"
 #include "headless/InputTimeline.hpp"
 #include "headless/LogTail.hpp"
@@ -35,6 +52,7 @@
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Message.hpp"
+#include "platform/core/ObjectRegistry.hpp"
 #include "platform/core/Random.hpp"
 #include "platform/core/TypeInfo.hpp"
 #include "platform/physics/Collider.hpp"
@@ -160,14 +178,18 @@ const platform::TypeRegistry& benchTypes() {
 
 // The workload's data folder: the repository's engine data and a scene with the spawner, the ground, a
 // canvas with a button, and the three templates.
-std::string writeData(int walkers) {
-  namespace fs = std::filesystem;
-  std::string pattern = (fs::temp_directory_path() / "headless-bench-XXXXXX").string();
+std::string makeTempFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "headless-bench-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) {
     std::perror("mkdtemp");
     std::exit(1);
   }
-  const fs::path dir = pattern;
+  return pattern;
+}
+
+std::string writeData(int walkers) {
+  namespace fs = std::filesystem;
+  const fs::path dir = makeTempFolder();
   // The repository's data folder, found from this file's place: benchmarks get no data path from the build.
   const fs::path repository = fs::path(__FILE__).parent_path().parent_path() / "data";
   for (const char* file : {"physics.json", "input.json", "ads.json"}) fs::copy_file(repository / file, dir / file);
@@ -309,8 +331,137 @@ void BM_HeadlessRun(benchmark::State& state) {
   std::filesystem::remove_all(data);
 }
 
+// ---- The game scene.
+
+// Frames of one round of the game: the start delay, then about 25 s of spawning and fighting, ending before
+// the first level is won.
+constexpr int kGameRoundFrames = 1800;
+// Frames of a round before the timed ones: the start delay is over and the first enemies are on the lanes.
+constexpr int kGameWarmupFrames = 300;
+
+std::string repositoryData() { return (std::filesystem::path(__FILE__).parent_path().parent_path() / "data").string(); }
+
+// Someone who sweeps the lanes and shoots without aiming: from the middle lane, four shots, one lane on,
+// four shots, turning at the outer lanes, from the end of the start delay on.
+std::string writeSweep(const std::string& path, int frames) {
+  nlohmann::json events = nlohmann::json::array();
+  int lane = 2;
+  int step = 1;
+  for (int f = 130; f < frames;) {
+    for (int shot = 0; shot < 4; ++shot, f += 11) {
+      events.push_back({{"frame", f}, {"button", "Fire1"}, {"down", true}});
+      events.push_back({{"frame", f + 2}, {"button", "Fire1"}, {"down", false}});
+    }
+    if (lane + step < 0 || lane + step > 4) step = -step;
+    lane += step;
+    events.push_back({{"frame", f}, {"axis", "Horizontal"}, {"value", step}});
+    events.push_back({{"frame", f + 1}, {"axis", "Horizontal"}, {"value", 0}});
+    f += 26;
+  }
+  std::stable_sort(events.begin(), events.end(), [](const nlohmann::json& a, const nlohmann::json& b) {
+    return a["frame"].get<int>() < b["frame"].get<int>();
+  });
+  std::ofstream(path) << events.dump();
+  return path;
+}
+
+const Quorrel::ZibGameController* gameController(platform::Engine& engine) {
+  const platform::GameObject* object = engine.world().objects().findWithTag("GameController");
+  return object != nullptr ? object->getComponent<Quorrel::ZibGameController>() : nullptr;
+}
+
+// One round of the game scene as the runner builds it (the same engine set-up from the same options), with
+// the feed timed in its place.
+struct GameRound {
+  explicit GameRound(const std::string& timeline) : timed(feed) {
+    CommandLine options;
+    options.dataDir = repositoryData();
+    options.settingsPath = ":memory:";
+    EngineSetup setup = EngineSetup::fromCommandLine(options, 1);
+    if (!setup.error.empty()) {
+      std::fprintf(stderr, "%s\n", setup.error.c_str());
+      std::exit(1);
+    }
+    setup.options.inputFeed = &timed;
+    log.addSink(tail);
+    engine = std::make_unique<platform::Engine>(log, benchTypes(), setup.options);
+    feed.attach(*engine, InputTimeline::load(timeline, engine->input().map()));
+    engine->start("GameScreen");
+    for (int i = 0; i < kGameWarmupFrames; ++i) engine->frame(kFrameSeconds);
+    timed.nanos = 0.0;
+    linesBefore = tail.total();
+  }
+
+  platform::Log log;
+  LogTail tail;
+  TimelineFeed feed;
+  TimedFeed timed;
+  std::unique_ptr<platform::Engine> engine;
+  int frames = kGameWarmupFrames;
+  std::size_t linesBefore = 0;
+};
+
+void BM_GameFrame(benchmark::State& state) {
+  const std::string dir = makeTempFolder();
+  const std::string timeline = writeSweep(dir + "/sweep.json", kGameRoundFrames);
+  auto round = std::make_unique<GameRound>(timeline);
+  double feedNanos = 0.0;
+  double lines = 0.0;
+  double objects = 0.0;
+  std::int64_t kills = 0;
+  int rounds = 0;
+  auto closeRound = [&] {
+    feedNanos += round->timed.nanos;
+    lines += static_cast<double>(round->tail.total() - round->linesBefore);
+    if (const auto* controller = gameController(*round->engine)) kills += controller->killCount;
+    objects += static_cast<double>(round->engine->world().objects().objects().size());
+    ++rounds;
+  };
+  for (auto _ : state) {
+    if (round->frames == kGameRoundFrames) {
+      state.PauseTiming();
+      closeRound();
+      round = std::make_unique<GameRound>(timeline);
+      state.ResumeTiming();
+    }
+    round->engine->frame(kFrameSeconds);
+    ++round->frames;
+  }
+  closeRound();
+  const auto iterations = static_cast<double>(state.iterations());
+  state.counters["fps"] = benchmark::Counter(iterations, benchmark::Counter::kIsRate);
+  state.counters["feed_ns"] = feedNanos / iterations;
+  state.counters["log_lines"] = lines / iterations;
+  state.counters["objects"] = objects / rounds;
+  state.counters["kills_per_round"] = static_cast<double>(kills) / rounds;
+  round.reset();
+  std::filesystem::remove_all(dir);
+}
+
+void BM_GameRun(benchmark::State& state) {
+  const std::string dir = makeTempFolder();
+  const std::string timeline = writeSweep(dir + "/sweep.json", kGameRoundFrames);
+  CommandLine::Result parsed = CommandLine::parse({"--headless", "--frames", std::to_string(kGameRoundFrames), "--seed",
+                                                   "1", "--data", repositoryData(), "--scene", "GameScreen", "--input",
+                                                   timeline, "--dump-state", dir + "/dump.json"});
+  std::int64_t kills = 0;
+  for (auto _ : state) {
+    HeadlessRunner runner(parsed.options, benchTypes());
+    if (runner.run() != 0) state.SkipWithError(runner.error().c_str());
+    state.PauseTiming();
+    if (const auto* controller = gameController(*runner.engine())) kills = controller->killCount;
+    state.ResumeTiming();
+  }
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kGameRoundFrames, benchmark::Counter::kIsRate);
+  state.counters["kills"] = static_cast<double>(kills);
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 
+BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameRun)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineFrame)->Arg(100)->Arg(400)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RunnerFrame)->Arg(100)->Arg(400)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LogTailLine);

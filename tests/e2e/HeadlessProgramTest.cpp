@@ -1,5 +1,6 @@
 // Whole-program runs of `lanefire --headless` through the built executable: exit statuses and messages,
-// byte-identical dumps, and the replay of a recorded timeline.
+// the options of a run, byte-identical dumps, and the replay of a recorded timeline, on a small scene of
+// engine components and on the shipped game.
 #include <gtest/gtest.h>
 
 #include "headless/HeadlessFixture.hpp"
@@ -71,8 +72,10 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedRun{"unknownPlatform", {"--platform", "amiga"}, nullptr, "unknown platform \"amiga\""},
         RefusedRun{"badSeed", {"--seed", "-4"}, nullptr, "--seed needs a whole number"},
         RefusedRun{"inputMissing", {"--input", "@nowhere.json"}, nullptr, "@nowhere.json: /: cannot open the file"},
-        RefusedRun{
-            "inputNotJson", {"--input", "@timeline.json"}, "[{\"frame\": 1,,}]", "/: invalid JSON at line 1, column"},
+        RefusedRun{"inputNotJson",
+                   {"--input", "@timeline.json"},
+                   "[{\"frame\": 1,,}]",
+                   "@timeline.json: /: invalid JSON at line 1, column 14"},
         RefusedRun{"eventWithoutDown",
                    {"--input", "@timeline.json"},
                    R"([{"frame": 1, "press": "A"}, {"frame": 2, "key": "Space"}])",
@@ -163,6 +166,103 @@ TEST(HeadlessProgram, ReplaysARecordedTimelineToTheSameDump) {
   const std::string original = DataFolder::read(data.path("played-dump.json"));
   EXPECT_EQ(original, DataFolder::read(data.path("replayed-dump.json")));
   EXPECT_EQ(Json::parse(original)["objects"][1]["components"][1]["presses"], 1);
+}
+
+// The options of a run reach the game: the scene it starts in, the platform it plays as, the frame time,
+// and the info lines on stderr with --verbose only.
+TEST(HeadlessProgram, RunsTheNamedSceneAsTheNamedPlatformAtTheGivenFrameTime) {
+  DataFolder data;
+  auto run = [&](std::vector<std::string> options) {
+    std::vector<std::string> arguments{"--headless", "--data",       LANEFIRE_DATA_DIR,     "--frames",
+                                       "4",          "--dump-state", data.path("dump.json")};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    testsupport::ProgramResult result = testsupport::runProgram(arguments);
+    EXPECT_EQ(result.status, 0) << result.output;
+    return std::make_pair(result.output, Json::parse(DataFolder::read(data.path("dump.json"))));
+  };
+  EXPECT_EQ(run({}).second["scene"], "MenuScreen");
+
+  auto [quiet, named] = run({"--scene", "GameScreen", "--platform", "android", "--fps", "20"});
+  EXPECT_EQ(named["scene"], "GameScreen");
+  EXPECT_EQ(named["platform"], "android");
+  EXPECT_EQ(named["frame"], 4);
+  EXPECT_EQ(named["time"], 0.2);
+  // The game controller's diagnostic lines, written every frame at info level.
+  EXPECT_EQ(quiet.find("current level"), std::string::npos) << quiet;
+  const std::string verbose = run({"--scene", "GameScreen", "--verbose"}).first;
+  EXPECT_NE(verbose.find("\ncurrent level 1\n"), std::string::npos) << verbose;
+}
+
+// A player on the shipped game scene who moves and shoots with the keyboard while enemies come down the
+// lanes: two runs write the same bytes and another seed does not; the game recorded as the window records
+// it (the frame times and the input each frame applied) replays through the program to the same bytes.
+TEST(HeadlessProgram, TheShippedGamePlaysAlikeAndReplaysFromItsRecording) {
+  constexpr int kFrames = 1200;
+  DataFolder data;
+  Json script = Json::array();
+  auto key = [&script](int frame, const char* name, bool down) {
+    script.push_back({{"frame", frame}, {"key", name}, {"down", down}});
+  };
+  // From the middle lane, after the start delay: three shots, a lane to the right, until the last lane, then
+  // back to the left, with a spread shot at each turn.
+  int lane = 2;
+  int step = 1;
+  for (int frame = 130; frame + 40 < kFrames; frame += 40) {
+    for (int shot = 0; shot < 3; ++shot) {
+      key(frame + 9 * shot, "Space", true);
+      key(frame + 9 * shot + 2, "Space", false);
+    }
+    if (lane + step < 0 || lane + step > 4) {
+      step = -step;
+      key(frame + 30, "X", true);
+      key(frame + 32, "X", false);
+    }
+    lane += step;
+    key(frame + 34, step > 0 ? "Right" : "Left", true);
+    key(frame + 35, step > 0 ? "Right" : "Left", false);
+  }
+  data.write("script.json", script.dump());
+
+  const std::vector<std::string> game{"--headless", "--frames",  std::to_string(kFrames), "--data", LANEFIRE_DATA_DIR,
+                                      "--scene",    "GameScreen"};
+  auto program = [&](const std::string& seed, const std::string& input, const std::string& dump) {
+    std::vector<std::string> arguments = game;
+    arguments.insert(arguments.end(), {"--seed", seed, "--input", data.path(input), "--dump-state", data.path(dump)});
+    testsupport::ProgramResult result = testsupport::runProgram(arguments);
+    EXPECT_EQ(result.status, 0) << result.output;
+    return DataFolder::read(data.path(dump));
+  };
+
+  TimelineRecorder recorder(data.path("recorded.json"));
+  std::vector<std::string> played = game;
+  played.insert(played.end(),
+                {"--seed", "4", "--input", data.path("script.json"), "--dump-state", data.path("played.json")});
+  headlesstest::InProcessRun run(played);
+  run.runner.afterFrame = [&](platform::Engine& engine, std::int64_t frame) {
+    recorder.recordFrameTime(frame, 1.0 / 60);
+    recorder.recordInput(frame, engine.input().appliedEvents());
+  };
+  ASSERT_EQ(run.go(), 0) << run.runner.error();
+  std::string error;
+  ASSERT_TRUE(recorder.write(error)) << error;
+
+  const std::string original = DataFolder::read(data.path("played.json"));
+  ASSERT_FALSE(original.empty());
+  EXPECT_EQ(program("4", "script.json", "again.json"), original);
+  EXPECT_EQ(program("4", "recorded.json", "replayed.json"), original);
+  EXPECT_NE(program("5", "script.json", "otherSeed.json"), original);
+
+  // The game was played: enemies came, shots killed some, and the shots were heard.
+  Json dump = Json::parse(original);
+  std::int64_t kills = -1;
+  for (const Json& object : dump["objects"]) {
+    for (const Json& component : object["components"]) {
+      if (component["type"] == "ZibGameController") kills = component["killCount"].get<std::int64_t>();
+    }
+  }
+  EXPECT_GT(kills, 0);
+  EXPECT_GT(dump["sounds"]["count"].get<int>(), 10);
+  EXPECT_EQ(dump["log"]["error"], 0) << dump["log"];
 }
 
 }  // namespace
