@@ -60,6 +60,16 @@ class StubWalker final : public platform::Behaviour {
   void SetSpeed(float setValue) { speeds.push_back(setValue); }
 };
 
+// A record's fields as declared, each with the value a default-made record holds.
+template <class R>
+std::vector<std::pair<std::string, nlohmann::json>> declaredDefaults() {
+  const R fresh{};
+  std::vector<std::pair<std::string, nlohmann::json>> fields;
+  for (const auto& field : platform::RecordFields<R>::get().fields())
+    fields.emplace_back(field.name, field.write(field, fresh));
+  return fields;
+}
+
 // A game scene around one controller, run by a full engine (input, interface, advertising, audio) over a
 // temporary data folder. The scene is JSON that a test edits before start(): `controllerFields()` are the
 // controller's designer values; the default scene has the four HUD labels and a score text in the in-game

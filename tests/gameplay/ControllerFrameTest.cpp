@@ -17,8 +17,10 @@ class ControllerFrameTest : public ControllerFixture {};
 
 TEST_F(ControllerFrameTest, SceneStartSetsTheCountersHidesThePanelsReadsTheStoreAndPlacesThePlayer) {
   storedBeforeStart = [](platform::SettingsStore& store) { store.setFloat("GameScreenHighScore", 42.5f); };
+  controllerFields()["readyGoEffect"] = tmpl("ReadyGo");
   start();
-  frame();
+  frames(2);
+  EXPECT_EQ(objects("ReadyGo").size(), 1u);  // cloned once, at scene start
   EXPECT_EQ(textOf("DiamondUI"), "0000");
   EXPECT_EQ(textOf("CoinUI"), "0000");
   EXPECT_FALSE(object("GameOverPanel")->activeSelf());
@@ -229,13 +231,102 @@ TEST_F(ControllerFrameTest, TheDebugDrawingGivesOneLinePerLaneDownItsLength) {
   EXPECT_EQ(lines[2].to, platform::Vec3(2.0f, 0.0f, 20.0f));
 }
 
-TEST_F(ControllerFrameTest, TheFieldTableListsEveryFieldInDeclaredOrder) {
-  const auto& fields = ZibGameController::typeInfo().fields;
-  ASSERT_EQ(fields.size(), 74u);
-  EXPECT_EQ(fields.front().name, "scoreUI");
-  EXPECT_EQ(fields[19].name, "Singlelevel");
-  EXPECT_EQ(fields[45].name, "moveButton");
-  EXPECT_EQ(fields.back().name, "isRestart");
+TEST(ControllerFieldTable, EveryFieldInDeclaredOrderWithItsKindAndDefault) {
+  struct Row {
+    const char* name;
+    bool designer;
+    Json value;
+  };
+  const Json absent = nullptr;
+  const Json noList = Json::array();
+  // A level record with the record's own defaults; scene start replaces it.
+  const Json levelDefaults = {{"levelName", "LEVEL 1"}, {"enemyCount", 10},     {"enemySpeed", 1.0},
+                              {"spawnDelay", 1.0},      {"enemyBoss", nullptr}, {"bossDelay", 2.0}};
+  const std::vector<Row> table{
+      {"scoreUI", true, absent},
+      {"currentUserLevelUI", true, absent},
+      {"diamondNumberUI", true, absent},
+      {"coinNumberUI", true, absent},
+      {"coinCount", false, 0},
+      {"diamondCount", false, 0},
+      {"playerObject", true, absent},
+      {"moveDelay", true, 0.1},
+      {"moveDelayCount", false, 0.0},
+      {"isMoving", false, false},
+      {"lanePositions", true, noList},
+      {"spawnPositions", false, noList},
+      {"currentLane", true, 0},
+      {"laneLength", true, 0.0},
+      {"spawns", true, noList},
+      {"spawnsList", false, noList},
+      {"spawnDelay", true, 1.0},
+      {"spawnDelayCount", false, 0.0},
+      {"levels", true, noList},
+      {"Singlelevel", true, levelDefaults},
+      {"currentLevel", true, 0},
+      {"enemyCount", false, 0},
+      {"killCount", false, 0},
+      {"bossSpawned", false, false},
+      {"currentBoss", false, absent},
+      {"hitTargetBonus", true, 10},
+      {"streak", false, 1},
+      {"bonusEffect", true, absent},
+      {"score", true, 0.0},
+      {"scoreCount", false, 0.0},
+      {"scoreText", true, absent},
+      {"highScore", false, 0.0},
+      {"scoreMultiplier", false, 1.0},
+      {"readyGoEffect", true, absent},
+      {"startDelay", true, 1.0},
+      {"gameSpeed", true, 1.0},
+      {"isGameOver", false, false},
+      {"mobileShootButtons", true, absent},
+      {"mobileMoveButtons", true, absent},
+      {"useSwipeControls", true, false},
+      {"swipeStart", false, {0.0, 0.0, 0.0}},
+      {"swipeEnd", false, {0.0, 0.0, 0.0}},
+      {"swipeDistance", true, 10.0},
+      {"swipeTimeout", true, 1.0},
+      {"swipeTimeoutCount", false, 0.0},
+      {"moveButton", true, "Horizontal"},
+      {"shootButtons", true, noList},
+      {"mainMenuLevelName", true, "CS_StartMenu"},
+      {"confirmButton", true, "Submit"},
+      {"pauseButton", true, "Cancel"},
+      {"isPaused", false, false},
+      {"gameCanvas", true, absent},
+      {"progressCanvas", true, absent},
+      {"pauseCanvas", true, absent},
+      {"gameOverCanvas", true, absent},
+      {"levelUpCanvas", true, absent},
+      {"transitionCanvas", true, absent},
+      {"isGameWon", false, false},
+      {"soundLevelUp", true, absent},
+      {"soundGameOver", true, absent},
+      {"soundSourceTag", true, "GameController"},
+      {"soundSource", false, absent},
+      {"startTip", true, absent},
+      {"streakTip", true, absent},
+      {"missTip", true, absent},
+      {"loseTip", true, absent},
+      {"showTips", true, true},
+      {"showTipsPref", true, "ShowTips"},
+      {"index", false, 0},
+      {"indexB", false, 0},
+      {"indexSpawn", false, 0},
+      {"gameOverScreen", true, absent},
+      {"gameWonScreen", true, absent},
+      {"isRestart", true, false},
+  };
+  const platform::TypeInfo& info = ZibGameController::typeInfo();
+  const std::unique_ptr<platform::Component> fresh = info.create();
+  ASSERT_EQ(info.fields.size(), table.size());
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    SCOPED_TRACE(::testing::Message() << "#" << i + 1 << " " << table[i].name);
+    EXPECT_EQ(info.fields[i].name, table[i].name);
+    EXPECT_EQ(info.fields[i].designer, table[i].designer);
+    EXPECT_EQ(info.fields[i].write(*fresh), table[i].value);
+  }
 }
 
 }  // namespace

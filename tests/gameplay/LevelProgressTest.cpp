@@ -31,6 +31,36 @@ TEST_F(LevelProgressTest, ALevelWithoutBossIsWonByTheKillThatReachesItsTargetAnd
   EXPECT_EQ(settings().getInt("usr_curr_level", -1), stored);  // the screen opened once
 }
 
+TEST_F(LevelProgressTest, EachWinLeadsToAFreshSceneOnTheStoredLevelUpToTheFinalOneWhichIsNeverWon) {
+  controllerFields()["levels"] = {level("LEVEL 0", 1), level("LEVEL 1", 1), level("LEVEL 2", 1), level("LEVEL 3", 1),
+                                  level("LEVEL 4", 1)};
+  start();
+  frame();
+  EXPECT_EQ(gc().currentLevel, 1);  // a fresh installation
+  EXPECT_EQ(textOf("LevelUI"), "STAGE : 01");
+  for (int game = 0; game < 5 && gc().currentLevel < 4; ++game) {
+    const int played = gc().currentLevel;
+    platform::Ref<Quorrel::ZibGameController> previous = &gc();
+    send("ChangeKillCount", 1);
+    ASSERT_TRUE(gc().isGameWon) << "level " << played;
+    // The won screen's next-level button: it reloads the game scene, whose new controller starts afresh.
+    platform::send(*object("GameWonPanel"), "playNextLevel", {}, platform::Receiver::Required);
+    frames(2);
+    ASSERT_FALSE(previous);
+    EXPECT_FALSE(gc().isGameWon);
+    EXPECT_EQ(gc().killCount, 0);
+    EXPECT_EQ(gc().currentLevel, settings().getInt("usr_curr_level", -1));
+    EXPECT_GE(gc().currentLevel, played);
+  }
+  ASSERT_EQ(gc().currentLevel, 4);
+  EXPECT_EQ(textOf("LevelUI"), "STAGE : 04");
+  send("ChangeKillCount", 50);
+  frames(3);
+  EXPECT_FALSE(gc().isGameWon);
+  EXPECT_FALSE(object("GameWonPanel")->activeSelf());
+  EXPECT_EQ(settings().getInt("usr_curr_level", -1), 4);
+}
+
 TEST_F(LevelProgressTest, TheProgressFillIsKillsOverTheTarget) {
   controllerFields()["levels"][1] = level("TEN", 10);
   start();
@@ -45,9 +75,10 @@ TEST_F(LevelProgressTest, ALevelWithABossIsWonInTheFirstFrameStepAfterTheBossIsG
   withBoss["bossDelay"] = 0.5;
   controllerFields()["levels"][1] = withBoss;
   start();
-  frames(3);  // two spawns, then the boss
+  frames(2);                   // the two spawns
+  send("ChangeKillCount", 2);  // the target is reached before the boss comes
+  frame();                     // the boss is cloned before this step's level-won check
   ASSERT_TRUE(gc().currentBoss);
-  send("ChangeKillCount", 2);
   frames(4);
   EXPECT_FALSE(gc().isGameWon);  // kills reached, but the boss lives
 
@@ -124,6 +155,16 @@ TEST_F(LevelProgressTest, TheGeneratedLevelIsDrawnAtSceneStartAndReadByNothing) 
   EXPECT_GE(generated.bossDelay, 1.5f);
   EXPECT_LE(generated.bossDelay, 2.5f);
   EXPECT_EQ(gc().spawnDelay, 1.0f);  // the played level's delay, not the generated one
+}
+
+TEST(LevelRecord, DeclaresItsFieldsInOrderWithTheirDefaults) {
+  using Field = std::pair<std::string, Json>;
+  EXPECT_EQ(declaredDefaults<Quorrel::Types::Level>(), (std::vector<Field>{{"levelName", "LEVEL 1"},
+                                                                           {"enemyCount", 10},
+                                                                           {"enemySpeed", 1.0},
+                                                                           {"spawnDelay", 1.0},
+                                                                           {"enemyBoss", nullptr},
+                                                                           {"bossDelay", 2.0}}));
 }
 
 }  // namespace

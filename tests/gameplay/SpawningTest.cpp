@@ -159,5 +159,11 @@ TEST_F(SpawningTest, AnEntryWithoutTemplateSpawnsNothingAndStillCounts) {
   EXPECT_EQ(errors(), "");
 }
 
+TEST(SpawnRecord, DeclaresItsFieldsInOrderWithTheirDefaults) {
+  using Field = std::pair<std::string, Json>;
+  EXPECT_EQ(declaredDefaults<Quorrel::Types::Spawn>(),
+            (std::vector<Field>{{"spawnObject", nullptr}, {"spawnChance", 1}}));
+}
+
 }  // namespace
 }  // namespace gameplaytest

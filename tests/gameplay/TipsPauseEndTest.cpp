@@ -1,5 +1,6 @@
 // First-time tips, pause and the end of a run: the game-over routine, its screen, the scene's high score.
 #include "gameplay/ControllerFixture.hpp"
+#include "gameplay/Tip.hpp"
 #include "platform/audio/AudioPlayer.hpp"
 #include "platform/audio/HeadlessAudioOutput.hpp"
 #include "platform/core/Clock.hpp"
@@ -62,6 +63,12 @@ TEST_F(TipsPauseEndTest, EachTipShowsOnceAtItsMomentAndNeverInALaterGame) {
   frames(3);
   everyTipMoment();
   EXPECT_EQ(tipsShown(), 0u);
+
+  send("ToggleTips", 0);
+  send("ToggleTips", 1);  // switched back on: every tip shows once more at its next moment
+  frame();
+  everyTipMoment();
+  EXPECT_EQ(tipsShown(), 4u);
 }
 
 TEST_F(TipsPauseEndTest, ToggleTipsTurnsTipsOnOnlyFromOffAndThenShowsThemAgain) {
@@ -156,6 +163,12 @@ TEST_F(TipsPauseEndTest, WithoutAGameOverCanvasTheRunEndsWithoutScreenScoreOrSou
   EXPECT_TRUE(engine().recordedAudio()->plays().empty());
   press("Submit");
   EXPECT_FALSE(gc().isGameOver);  // the restart still works
+}
+
+TEST(TipRecord, DeclaresItsFieldsInOrderWithTheirDefaults) {
+  using Field = std::pair<std::string, Json>;
+  EXPECT_EQ(declaredDefaults<Quorrel::Types::Tip>(),
+            (std::vector<Field>{{"tooltipObject", nullptr}, {"tooltipPosition", {0.0, 0.0}}}));
 }
 
 }  // namespace
