@@ -92,9 +92,7 @@ TEST_F(TouchFunctionDispatch, ARequiredMessageWithoutAReceiverWritesAnError) {
   frames(1);
   touch(object("Enemy"), object("Dummy"));
 
-  const Lines errors = lines(LogLevel::Error);
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("Die"), std::string::npos) << errors[0];
+  EXPECT_EQ(lines(LogLevel::Error), Lines{R"(SendMessage Die has no receiver! (object "Dummy"))"});
 }
 
 // ---- Trigger zones ----------------------------------------------------------------------------------------

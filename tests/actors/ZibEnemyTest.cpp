@@ -47,7 +47,9 @@ TEST_F(ZibEnemyTest, ADefaultEnemyDiesAtTheFirstShotReportingTheKillInOrderAndLe
       R"("deathEffect": {"template": "Boom"}, "lowHealthEffect": {"ref": "Glow"}, "soundHurt": {"sound": "hurt"})",
       false, R"({"position": [1, 0, 5]})", R"([{"name": "Model"}, {"name": "Glow", "active": false}])"));
   frames(1);
+  EXPECT_EQ(lines(LogLevel::Info), Lines{"shot enemy start is clicked"});
   capture_.clear();
+  controller().streak = 3;
   hit("Grunt", -5.0f);
 
   EXPECT_EQ(lines(LogLevel::Info),
@@ -57,7 +59,8 @@ TEST_F(ZibEnemyTest, ADefaultEnemyDiesAtTheFirstShotReportingTheKillInOrderAndLe
   ASSERT_NE(find("Boom"), nullptr);
   EXPECT_EQ(object("Boom").transform().position(), platform::Vec3(1, 0, 5));
 
-  // "ChangeKillCount" 1, "HitBonus" with the enemy's transform, "ChangeStreak" 1: the bonus uses the old streak.
+  // "ChangeKillCount" 1, "HitBonus" with the enemy's transform, "ChangeStreak" 1: the bonus uses the streak of 3
+  // from before the kill, and the streak becomes 4 after it.
   const auto& received = controller().received;
   ASSERT_EQ(controller().names(), (Lines{"ChangeKillCount", "HitBonus", "ChangeStreak"}));
   EXPECT_EQ(received[0].arg.kind(), MessageArg::Kind::Int);
@@ -66,8 +69,8 @@ TEST_F(ZibEnemyTest, ADefaultEnemyDiesAtTheFirstShotReportingTheKillInOrderAndLe
   EXPECT_EQ(received[1].arg.asTransform(), &object("Grunt").transform());
   EXPECT_EQ(received[2].arg.kind(), MessageArg::Kind::Int);
   EXPECT_EQ(received[2].arg.asInt(), 1);
-  EXPECT_EQ(controller().scoreCount, 10.0f);
-  EXPECT_EQ(controller().streak, 2);
+  EXPECT_EQ(controller().scoreCount, 30.0f);
+  EXPECT_EQ(controller().streak, 4);
 
   frames(1);
   EXPECT_EQ(playsOf("hurt"), 1u) << "a lethal hit still plays the hurt sound";
@@ -151,6 +154,22 @@ TEST_F(ZibEnemyTest, AnEnemyDiesOnceEvenWhenAShotAndKillAllReachItInTheSameFrame
   EXPECT_EQ(find("Other"), nullptr);
 }
 
+TEST_F(ZibEnemyTest, WithoutAControllerADyingEnemyWritesAnErrorForEachReportAndIsStillRemoved) {
+  start(enemy("Grunt", ""));
+  frames(1);
+  object("Controller").setTag("");
+  hit("Grunt", -5.0f);
+
+  const Lines errors = lines(LogLevel::Error);
+  ASSERT_EQ(errors.size(), 3u);
+  EXPECT_EQ(errors[0], R"(SendMessage ChangeKillCount has no receiver! (no object is tagged "GameController"))");
+  EXPECT_NE(errors[1].find("HitBonus"), std::string::npos) << errors[1];
+  EXPECT_NE(errors[2].find("ChangeStreak"), std::string::npos) << errors[2];
+  EXPECT_TRUE(controller().received.empty());
+  frames(1);
+  EXPECT_EQ(find("Grunt"), nullptr);
+}
+
 // ---- Speed and walking ----------------------------------------------------------------------------------
 
 TEST_F(ZibEnemyTest, SetSpeedCapsABossAtTwoAndNoOtherEnemy) {
@@ -216,7 +235,11 @@ TEST_F(ZibEnemyTest, TheSpawnClipHoldsTheEnemyStillForItsLengthThenItWalksDownIt
 TEST_F(ZibEnemyTest, MissingClipsCountAsZeroSecondsAndAnEnemyWithoutAnAnimationPlayerWaitsForEndSpawning) {
   start(enemy("Animated", R"("moveAnimation": {"clip": "walk"})", true,
               R"({"position": [0, 0, 10], "rotation": [0, 180, 0]})") +
-        ", " + enemy("Still", "", false, R"({"position": [3, 0, 10], "rotation": [0, 180, 0]})"));
+        ", " + enemy("Still", "", false, R"({"position": [3, 0, 10], "rotation": [0, 180, 0]})") + ", " +
+        enemy("Unshod", R"("spawnAnimation": {"clip": "appear"})", true,
+              R"({"position": [6, 0, 10], "rotation": [0, 180, 0]})"));
+  // No move clip to speed up: the walking speed is set all the same.
+  platform::send(object("Unshod"), "SetSpeed", 2.0f, platform::Receiver::Required);
   frames(2);  // scene start, then the next frame ends the spawn without a clip
   EXPECT_FALSE(enemyNamed("Animated").isSpawning);
   EXPECT_EQ(component<platform::AnimationPlayer>("Animated").playing(), "walk");
@@ -228,6 +251,16 @@ TEST_F(ZibEnemyTest, MissingClipsCountAsZeroSecondsAndAnEnemyWithoutAnAnimationP
   platform::send(object("Still"), "EndSpawning", {}, platform::Receiver::Required);
   frames(10);
   EXPECT_NEAR(z("Still"), 10.0f - 10 * 0.02f, 1e-4);
+
+  // The 0.5 s spawn clip held it; without a move clip to return to, it walks on at its speed.
+  EXPECT_TRUE(enemyNamed("Unshod").isSpawning);
+  EXPECT_EQ(z("Unshod"), 10.0f);
+  frames(15);
+  EXPECT_FALSE(enemyNamed("Unshod").isSpawning);
+  EXPECT_LT(z("Unshod"), 10.0f);
+  EXPECT_EQ(enemyNamed("Unshod").moveSpeed, 2.0f);
+  EXPECT_TRUE(lines(LogLevel::Warning).empty());
+  EXPECT_TRUE(lines(LogLevel::Error).empty());
 }
 
 TEST_F(ZibEnemyTest, TheSharedMultiplierSlowsEveryEnemyButOnlyTheReceiversClipAndOutlivesTheScene) {
