@@ -5,9 +5,10 @@
 namespace screenstest {
 
 // A small game scene: the controller (with its HUD labels, a four-level table, a start delay long enough
-// that no level plays by itself, and its audio player, which is also every screen's audio player), the
-// level-won panel with its layout, reward panel and button and new-best marker, and the game-over panel.
-// Both panels start inactive and carry a PanelProbe, so their deactivation shows in the journal.
+// that no level plays by itself, a level-up sound, and its audio player, which is also every screen's
+// audio player), the level-won panel with its layout, reward panel and button and new-best marker, and the
+// game-over panel. Both panels start inactive and carry a PanelProbe and a ShowProbe, so their deactivation
+// and activation show in the journal; so does the activation of the element Setup shows last ("Banner").
 inline nlohmann::json gameScene() {
   using nlohmann::json;
   auto label = [](const char* id) { return json{{"id", id}, {"name", id}, {"components", {{{"type", "RichText"}}}}}; };
@@ -26,6 +27,7 @@ inline nlohmann::json gameScene() {
           {"coinNumberUI", {{"ref", "coinLabel"}}},
           {"levels", levels},
           {"startDelay", 100000},
+          {"soundLevelUp", {{"sound", "levelup"}}},
           {"gameWonScreen", {{"ref", "won"}}},
           {"gameOverScreen", {{"ref", "over"}}}}}}},
       label("scoreLabel"),
@@ -47,7 +49,8 @@ inline nlohmann::json gameScene() {
           {"coinReward", {{"ref", "coinReward"}}},
           {"coinRewardBtn", {{"ref", "coinRewardBtn"}}},
           {"highScore", {{"ref", "best"}}}},
-         {{"type", "PanelProbe"}}}},
+         {{"type", "PanelProbe"}},
+         {{"type", "ShowProbe"}}}},
        {"children",
         {label("wonPoints"),
          {{"id", "layout"},
@@ -55,7 +58,9 @@ inline nlohmann::json gameScene() {
           {"children",
            {{{"name", "Header"}},
             {{"name", "Body"},
-             {"children", {{{"name", "Banner"}, {"active", false}}, {{"name", "Footer"}, {"active", false}}}}}}}},
+             {"children",
+              {{{"name", "Banner"}, {"active", false}, {"components", {{{"type", "ShowProbe"}}}}},
+               {{"name", "Footer"}, {"active", false}}}}}}}},
          {{"id", "coinReward"}, {"name", "CoinReward"}, {"active", false}},
          {{"id", "coinRewardBtn"}, {"name", "CoinRewardBtn"}},
          {{"id", "best"},
@@ -66,7 +71,9 @@ inline nlohmann::json gameScene() {
        {"name", "OverPanel"},
        {"active", false},
        {"components",
-        {{{"type", "GameOverScript"}, {"pointsText", {{"ref", "overPoints"}}}}, {{"type", "PanelProbe"}}}},
+        {{{"type", "GameOverScript"}, {"pointsText", {{"ref", "overPoints"}}}},
+         {{"type", "PanelProbe"}},
+         {{"type", "ShowProbe"}}}},
        {"children", {label("overPoints")}}},
   });
 }

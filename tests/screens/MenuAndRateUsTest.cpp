@@ -205,6 +205,32 @@ TEST_F(MenuAndRateUsTest, AnInterstitialThatIsNotReadyIsLoggedAndStillCounts) {
   EXPECT_TRUE(logged("Interstitial ad not ready at the moment! Please try again later!"));
 }
 
+// Readiness is asked of the service's default placement; what is shown is the interstitial's placement.
+TEST_F(MenuAndRateUsTest, InterstitialReadinessIsThatOfTheDefaultPlacement) {
+  struct Case {
+    const char* name;
+    bool defaultFill;
+    bool interstitialFill;
+    Strings shows;
+  };
+  for (const Case& test : {
+           Case{"default ready, interstitial not", true, false, {"video: without options: no fill"}},
+           Case{"interstitial ready, default not", false, true, {}},
+       }) {
+    SCOPED_TRACE(test.name);
+    write("ads.json", R"({"setupFrames": 0, "showFrames": 0, "defaultPlacement": "rewardedVideo",
+      "outcome": "Finished", "placements": {"video": {"fill": true}, "rewardedVideo": {"fill": true},
+                                             "game_play_banner": {"fill": true}}})");
+    start("MenuScreen");
+    engine().ads().setFill("rewardedVideo", test.defaultFill);
+    engine().ads().setFill("video", test.interstitialFill);
+    capture_.clear();
+    menu().ShowInterstitialAd();
+    EXPECT_EQ(adRequests("show"), test.shows);
+    EXPECT_EQ(logged("Interstitial ad not ready at the moment! Please try again later!"), test.shows.empty());
+  }
+}
+
 TEST_F(MenuAndRateUsTest, MenuQuitsAndOpensTheVideoChannel) {
   start("MenuScreen");
   menu().openEntertainMent();
@@ -217,20 +243,25 @@ TEST_F(MenuAndRateUsTest, MenuQuitsAndOpensTheVideoChannel) {
 
 // --- RateUsScript
 
+// Nothing comes back from opening the page, so the rating is remembered even when the system cannot open it.
 TEST_F(MenuAndRateUsTest, RateUsOpensTheStorePageAndRemembersItThenTheMenuBackKeyAsksToExit) {
-  start("RateUsScreen", RuntimePlatform::Android);
-  component<RateUsScript>("RateUs").RateusOnAppStore();
-  EXPECT_EQ(engine().system().openedAddresses(), Strings{PublicConstString::gameLink()});
-  EXPECT_EQ(store().getInt("is_rated", 0), 1);
-  frames(2);
-  EXPECT_EQ(scene(), "RateUsScreen");
+  for (const bool pageOpens : {true, false}) {
+    SCOPED_TRACE(pageOpens ? "page opens" : "page cannot be opened");
+    openerFails_ = !pageOpens;
+    start("RateUsScreen", RuntimePlatform::Android);
+    component<RateUsScript>("RateUs").RateusOnAppStore();
+    EXPECT_EQ(engine().system().openedAddresses(), Strings{PublicConstString::gameLink()});
+    EXPECT_EQ(store().getInt("is_rated", 0), 1);
+    frames(2);
+    EXPECT_EQ(scene(), "RateUsScreen");
 
-  component<RateUsScript>("RateUs").openMainScreen();
-  frames(2);
-  EXPECT_EQ(scene(), "MenuScreen");
-  pressBack();
-  EXPECT_EQ(scene(), "MenuScreen");
-  EXPECT_EQ(toastHistory(), Strings{"Press again to exit"});
+    component<RateUsScript>("RateUs").openMainScreen();
+    frames(2);
+    EXPECT_EQ(scene(), "MenuScreen");
+    pressBack();
+    EXPECT_EQ(scene(), "MenuScreen");
+    EXPECT_EQ(toastHistory(), Strings{"Press again to exit"});
+  }
 }
 
 TEST_F(MenuAndRateUsTest, RateUsBackKeyQuitsOnAndroidRatedOrNot) {

@@ -57,7 +57,23 @@ TEST_F(ResultScreensTest, WonSetupSettlesTheStoredProgressAndOpensTheScreen) {
   store().setInt("diamond_num", 1);
   store().setInt("user_score", 50);
 
+  // The panel's activation and the element Setup shows last note what Setup has done by then: the level
+  // and the coin amount come before the activation, the points, currencies and best score after it.
+  noteMoment() = [this](const std::string& what) {
+    journal().push_back(
+        what + " | level " + platform::toText(store().getInt("usr_curr_level", -1)) + " | coinAmount " +
+        platform::toText(won().coinAmount) + " | points '" + component<platform::RichText>("wonPoints").text +
+        "' | coins " + platform::toText(store().getInt("coin_num", -1)) + " | diamonds " +
+        platform::toText(store().getInt("diamond_num", -1)) + " | best " +
+        platform::toText(store().getInt("user_score", -1)) + " | marker " + (active("Best") ? "on" : "off"));
+  };
   won().Setup(120, 2, 5);
+  noteMoment() = nullptr;
+  EXPECT_EQ(
+      journal(),
+      (Strings{"shown WonPanel | level 3 | coinAmount 5 | points '' | coins 10 | diamonds 1 | best 50 | marker off",
+               "shown Banner | level 3 | coinAmount 5 | points 'Score 120' | coins 15 | diamonds 3 | best 120 | "
+               "marker on"}));
   EXPECT_EQ(stored("usr_curr_level"), 3);
   EXPECT_EQ(won().coinAmount, 5);
   EXPECT_TRUE(active("WonPanel"));
@@ -164,6 +180,7 @@ TEST_F(ResultScreensTest, PlayNextLevelClicksAsksForAnInterstitialRefreshesTheCo
 
   EXPECT_EQ(watch([&] { won().playNextLevel(); }),
             (Strings{"sound click | scale 0 | ads 0 | level 1 | restart False | coins 3 | stored 2",
+                     "sound levelup | scale 0 | ads 1 | level 2 | restart False | coins 3 | stored 2",
                      "hidden | scale 0 | ads 1 | level 2 | restart False | coins 3 | stored 2"}));
   EXPECT_EQ(adRequests("show"), Strings{"video: with a result callback"});
   EXPECT_EQ(timeScale(), 1.0f);
@@ -178,6 +195,7 @@ TEST_F(ResultScreensTest, PlayNextLevelRewardPaysFirstThenAsksForTheVideoRefresh
   EXPECT_EQ(watch([&] { won().playNextLevelReward(); }),
             (Strings{"log Rewarded video ads restart ShowRewardedVideo | scale 0 | ads 0 | level 1 | restart False | "
                      "coins 6 | stored 2",
+                     "sound levelup | scale 0 | ads 1 | level 2 | restart True | coins 6 | stored 2",
                      "sound click | scale 0 | ads 1 | level 2 | restart True | coins 6 | stored 2",
                      "hidden | scale 0 | ads 1 | level 2 | restart True | coins 6 | stored 2"}));
   EXPECT_EQ(adRequests("show"), Strings{"rewardedVideo: without options"});
@@ -193,6 +211,7 @@ TEST_F(ResultScreensTest, PlayNextLevelCoinRewardDoesTheSameButLeavesTheScreenUp
   EXPECT_EQ(watch([&] { won().playNextLevelCoinReward(); }),
             (Strings{"log Rewarded video ads restart ShowRewardedVideo | scale 0 | ads 0 | level 1 | restart False | "
                      "coins 6 | stored 2",
+                     "sound levelup | scale 0 | ads 1 | level 2 | restart True | coins 6 | stored 2",
                      "sound click | scale 0 | ads 1 | level 2 | restart True | coins 6 | stored 2"}));
   EXPECT_TRUE(active("WonPanel"));
   EXPECT_EQ(timeScale(), 1.0f);
@@ -253,6 +272,13 @@ TEST_F(ResultScreensTest, ShowCoinRewardPaysAHundredEachPressAndHidesItsButton) 
 
 TEST_F(ResultScreensTest, OverSetupOpensTheScreenWithTheScore) {
   start("GameScreen");
+  // Activated first, then given the score.
+  noteMoment() = [this](const std::string& what) {
+    journal().push_back(what + " | points '" + component<platform::RichText>("overPoints").text + "'");
+  };
+  over().Setup(40, 9, 9);
+  noteMoment() = nullptr;
+  EXPECT_EQ(journal(), Strings{"shown OverPanel | points ''"});
   for (const auto& [score, text] : {std::pair{40, "Score 40"}, std::pair{-4, "Score -4"}}) {
     over().Setup(score, 9, 9);
     EXPECT_TRUE(active("OverPanel"));

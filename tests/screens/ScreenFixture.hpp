@@ -23,6 +23,7 @@
 #include "platform/physics/PhysicsTypes.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/scene/MeshRenderer.hpp"
+#include "platform/services/AddressOpener.hpp"
 #include "platform/ui/UiTypes.hpp"
 #include "screens/ScreenTypes.hpp"
 
@@ -50,6 +51,24 @@ class PanelProbe final : public platform::Behaviour {
   void onDisable() override {
     if (noteMoment()) noteMoment()("hidden");
   }
+};
+
+// Put on a panel or a panel's element: its activation is a journal entry naming the object.
+class ShowProbe final : public platform::Behaviour {
+ public:
+  static const platform::TypeInfo& typeInfo() {
+    static const platform::TypeInfo info = platform::describe<ShowProbe>("ShowProbe");
+    return info;
+  }
+  void onEnable() override {
+    if (noteMoment()) noteMoment()("shown " + gameObject().name());
+  }
+};
+
+// An address opener whose system cannot be asked: every address it gets fails to open.
+class FailingOpener final : public platform::AddressOpener {
+ public:
+  bool open(const std::string&) override { return false; }
 };
 
 // Receives a toggle's message and notes the argument with what the store held at that moment.
@@ -106,7 +125,7 @@ class ScreenFixture : public ::testing::Test {
     const std::filesystem::path source(LANEFIRE_DATA_DIR);
     std::filesystem::copy_file(source / "physics.json", dataDir_ / "physics.json");
     std::filesystem::copy_file(source / "input.json", dataDir_ / "input.json");
-    for (const char* sound : {"click", "won", "coin", "load"}) {
+    for (const char* sound : {"click", "won", "coin", "load", "levelup"}) {
       std::filesystem::copy_file(source / "sounds" / "click.json",
                                  dataDir_ / "sounds" / (std::string(sound) + ".json"));
     }
@@ -129,6 +148,7 @@ class ScreenFixture : public ::testing::Test {
     registerGameplayTypes(types_);
     registerScreenTypes(types_);
     types_.add<PanelProbe>();
+    types_.add<ShowProbe>();
     types_.add<ToggleReceiver>();
     journal().clear();
     noteMoment() = nullptr;
@@ -154,6 +174,7 @@ class ScreenFixture : public ::testing::Test {
     options.seed = 11;
     options.platform = running;
     options.audioOutput = &audio_;
+    if (openerFails_) options.opener = &failingOpener_;
     engine_ = std::make_unique<platform::Engine>(log_, types_, options);
     engine_->start(scene);
     frames(1);
@@ -224,6 +245,9 @@ class ScreenFixture : public ::testing::Test {
   platform::LogCapture capture_;
   ProbeLogSink probeSink_;
   ProbeAudioOutput audio_;
+  // Set before start(): the system cannot open addresses (they are still recorded as asked for).
+  bool openerFails_ = false;
+  FailingOpener failingOpener_;
   platform::TypeRegistry types_;
   std::unique_ptr<platform::Engine> engine_;
 };

@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/Interface.hpp"
+#include "screens/GameOverScript.hpp"
+#include "screens/GameWonScript.hpp"
+#include "screens/MainMenuScript.hpp"
+#include "screens/RateUsScript.hpp"
 #include "screens/ScreenFixture.hpp"
+#include "screens/ZibLoadLevel.hpp"
 #include "screens/ZibPause.hpp"
 #include "screens/ZibSelectButton.hpp"
 #include "screens/ZibTextByPlatform.hpp"
+#include "screens/ZibToggleSound.hpp"
+#include "screens/ZibToggleState.hpp"
 #include "support/WorldFixture.hpp"
 
 namespace screenstest {
@@ -146,6 +153,50 @@ TEST_F(SmallBehavioursTest, ResumeWithoutPauseRestoresTheDefaultScale) {
   engine().world().clock().setTimeScale(0.0f);
   component<Quorrel::ZibPause>("Pauser").Resume();
   EXPECT_EQ(timeScale(), 1.0f);
+}
+
+// --- Field tables
+
+// What data files may set and what the state dump shows: every field in declared order, designer or run
+// time, with the value a behaviour has before any data is read.
+TEST(ScreenFieldTablesTest, FieldsInDeclaredOrderWithTheirKindsAndDefaults) {
+  struct Case {
+    const platform::TypeInfo& type;
+    std::vector<std::string> fields;
+  };
+  const Case cases[] = {
+      {Quorrel::ZibLoadLevel::typeInfo(),
+       {"loadDelay = 1.0", "urlName = \"\"", "levelName = \"\"", "transitionEffect = null", "soundLoad = null",
+        "soundSourceTag = \"GameController\"", "soundSource = null"}},
+      {GameWonScript::typeInfo(),
+       {"pointsText = null", "gameWonClip = null", "rewardCoinClip = null", "normalBtnClick = null",
+        "rewardCoinBtnClick = null", "audS = null", "parent = null", "coinReward = null", "coinRewardBtn = null",
+        "highScore = null", "coinAmount (run time) = 0"}},
+      {GameOverScript::typeInfo(), {"pointsText = null"}},
+      {MainMenuScript::typeInfo(),
+       {"diamondNumber = null", "coinNumber = null", "userScore = null", "exitPressTime (run time) = 0",
+        "NoofAdShows (run time) = 0"}},
+      {RateUsScript::typeInfo(), {}},
+      {Quorrel::Types::ZibToggleSound::typeInfo(),
+       {"soundObjectTag = \"GameController\"", "soundObject = null", "playerPref = \"SoundVolume\"",
+        "currentState (run time) = 1.0"}},
+      {Quorrel::Types::ZibToggleState::typeInfo(),
+       {"toggleObjectTag = \"GameController\"", "toggleObject = null", "toggleFunction = \"ToggleTips\"",
+        "currentState = 1.0", "playerPref = \"ShowTips\""}},
+      {Quorrel::Types::ZibTextByPlatform::typeInfo(),
+       {"computerText = \"CLICK TO START\"", "mobileText = \"TAP TO START\"", "consoleText = \"PRESS 'A' TO START\""}},
+      {Quorrel::ZibSelectButton::typeInfo(), {"selectedButton = null"}},
+      {Quorrel::ZibPause::typeInfo(), {"prevTimeScale (run time) = 1.0", "pauseOnStart = true"}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.type.name);
+    const std::unique_ptr<platform::Component> fresh = test.type.create();
+    std::vector<std::string> fields;
+    for (const platform::FieldInfo& field : test.type.fields) {
+      fields.push_back(field.name + (field.designer ? "" : " (run time)") + " = " + field.write(*fresh).dump());
+    }
+    EXPECT_EQ(fields, test.fields);
+  }
 }
 
 }  // namespace
