@@ -148,15 +148,26 @@ TEST_F(ZibIdleAnimationTest, WithoutAnIntroClipTheIdleClipFollowsInTheNextFrame)
   EXPECT_EQ(player().playing(), "idle");
 }
 
-TEST_F(ZibIdleAnimationTest, TheIntroHoldsAtTimeScaleZero) {
-  startActor("[]");
+TEST_F(ZibIdleAnimationTest, TheIntroAndTheRandomWaitHoldAtTimeScaleZero) {
+  startActor(R"([{"clip": "jump"}])");
   frames(1, kFrame);
   setTimeScale(0.0f);
   frames(100, kFrame);
   EXPECT_EQ(player().playing(), "intro");
   setTimeScale(1.0f);
   frames(10, kFrame);
+  ASSERT_EQ(player().playing(), "idle");
+
+  // The random wait (at most 10 s) has begun; 20 s of frames with time standing still do not end it.
+  const float delay = idle().animationDelay;
+  ASSERT_GE(delay, 3.0f);
+  setTimeScale(0.0f);
+  frames(200, kFrame);
   EXPECT_EQ(player().playing(), "idle");
+  EXPECT_EQ(idle().animationDelay, delay);
+  setTimeScale(1.0f);
+  for (int frame = 0; frame < 110 && player().playing() == "idle"; ++frame) frames(1, kFrame);
+  EXPECT_EQ(player().playing(), "jump");
 }
 
 TEST_F(ZibIdleAnimationTest, AClipThePlayerHoldsUnderTheNameIsKept) {

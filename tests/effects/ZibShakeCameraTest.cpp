@@ -143,6 +143,7 @@ TEST_F(ZibShakeCameraTest, TheSceneStartShakeWaitsItsDelayInScaledTime) {
   const Case cases[] = {
       {"no delay: the wait of 0 s ends next frame", "", 1.0f, 1}, {"1 s", R"(, "delay": 1)", 1.0f, 4},
       {"1 s at half speed", R"(, "delay": 1)", 0.5f, 8},          {"2.5 s", R"(, "delay": 2.5)", 1.0f, 10},
+      {"1 s with time standing still: never over", R"(, "delay": 1)", 0.0f, -1},
       {"not on awake", R"(, "playOnAwake": false)", 1.0f, -1},
   };
   for (const Case& c : cases) {
