@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <set>
+#include <utility>
 
 #include "actors/ZibEnemy.hpp"
 #include "actors/ZibPlayer.hpp"
@@ -217,6 +218,17 @@ void ControllerRules::checkPlayer(const ZibGameController& controller) {
 }
 
 void ControllerRules::checkHud(const ZibGameController& controller) {
+  // The four counters of the HUD: without one the player never sees that number.
+  const std::pair<bool, const char*> counters[] = {
+      {static_cast<bool>(controller.scoreUI), "scoreUI"},
+      {static_cast<bool>(controller.currentUserLevelUI), "currentUserLevelUI"},
+      {static_cast<bool>(controller.diamondNumberUI), "diamondNumberUI"},
+      {static_cast<bool>(controller.coinNumberUI), "coinNumberUI"}};
+  for (const auto& [present, field] : counters) {
+    if (!present) {
+      problems_.push_back(data_.at(controller, field, "must be set: the HUD shows its number in this RichText"));
+    }
+  }
   if (controller.progressCanvas && controller.progressCanvas->getComponent<platform::Image>() == nullptr) {
     problems_.push_back(data_.at(
         controller, "progressCanvas",

@@ -25,8 +25,9 @@ class ZibGameController;
 //   input map), and the player's shot templates: one per shoot button, each present;
 // - mainMenuLevelName is a scene of the scene list;
 // - the result screens: gameWonScreen always, gameOverScreen when there is a gameOverCanvas;
-// - what the HUD writes into: the progress image, the score label, the level banner's "Text" and the
-//   game-over "TextHighScore" labels, the bonus popup's "Text" label.
+// - what the HUD writes into: its four counters (score, stage, diamonds, coins), the progress image, the
+//   score label, the level banner's "Text" and the game-over "TextHighScore" labels, the bonus popup's
+//   "Text" label.
 // And for the screens wherever they are: the references GameWonScript, GameOverScript and
 // MainMenuScript use without a test. And for the scene list: the three scenes the game loads by name, and
 // a controller in the game scene.

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
@@ -356,6 +357,8 @@ std::vector<Breakage> controllerBreakages() {
       {"ControllerUntagged",
        [](const DataCopy& d) { d.edit(kGame, [](Json& s) { objectWith(s, "ZibGameController")["tag"] = "Boss"; }); },
        game, "/tag: the controller's object must be tagged \"GameController\", not \"Boss\""},
+      {"StageCounterUnset", controller([](Json& c) { c["currentUserLevelUI"] = nullptr; }), game,
+       "/currentUserLevelUI: must be set: the HUD shows its number in this RichText"},
       {"ProgressWithoutImage",
        [](const DataCopy& d) {
          d.edit(kGame, [](Json& s) {
@@ -651,6 +654,21 @@ TEST(ValidateShippedData, IsSound) {
   EXPECT_NE(result.output.find("is sound"), std::string::npos) << result.output;
 }
 
+// The ```json block under a heading of the worked example in docs/DATA.md.
+Json exampleBlock(const std::string& heading) {
+  std::ifstream in(fs::path(LANEFIRE_DATA_DIR).parent_path() / "docs" / "DATA.md");
+  const std::string reference((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::size_t at = reference.find("\n" + heading + "\n");
+  if (at == std::string::npos) throw std::runtime_error("docs/DATA.md has no heading " + heading);
+  const std::string open = "```json\n";
+  const std::size_t start = reference.find(open, at);
+  const std::size_t end = reference.find("\n```", start + open.size());
+  if (start == std::string::npos || end == std::string::npos || reference.find("\n### ", at + 1) < start) {
+    throw std::runtime_error("no JSON block under " + heading + " in docs/DATA.md");
+  }
+  return Json::parse(reference.substr(start + open.size(), end - start - open.size()));
+}
+
 // Designs the rules must not mistake for faults, each a small change to the shipped data.
 struct Variation {
   const char* name;
@@ -686,6 +704,24 @@ INSTANTIATE_TEST_SUITE_P(
                       const std::string music = objectWith(s, "ZibGlobalMusic").value("name", "Music");
                       toggle["soundObject"] = {{"ref", music}};
                       toggle["soundObjectTag"] = "";
+                    });
+                  }},
+        // The reference's worked example, done as it says: the Runner, its clips, sound and debris, its
+        // spawn entry and its level.
+        Variation{"TheReferencesWorkedExample",
+                  [](const DataCopy& d) {
+                    d.write("clips/runner_walk.json", exampleBlock("### 1. The clips"));
+                    for (const std::string clip : {"spawn", "hurt", "attack"}) {
+                      d.write("clips/runner_" + clip + ".json", d.read("clips/grunt_" + clip + ".json"));
+                    }
+                    d.write("sounds/runner_death.json", exampleBlock("### 2. The sounds"));
+                    Json debris = d.read("templates/GruntDebris.json");
+                    component(debris, "ZibPlaySound")["sound"] = {{"sound", "runner_death"}};
+                    d.write("templates/RunnerDebris.json", debris);
+                    d.write("templates/EnemyRunner.json", exampleBlock("### 4. The enemy"));
+                    editController(d, [](Json& c) {
+                      c["spawns"].push_back(exampleBlock("### 5. Spawning it"));
+                      c["levels"].insert(c["levels"].end() - 1, exampleBlock("### 6. A level"));
                     });
                   }},
         // A spawn entry left out by a weight of 0 still needs nothing else.

@@ -21,6 +21,17 @@ std::string settingsFile() {
   return ::testing::TempDir() + "lanefire-program-settings-" + std::to_string(::getpid()) + ".sqlite3";
 }
 
+// Each test runs in a process of its own, so each leaves its own store behind: remove it (with the
+// journal files SQLite keeps beside it) when the process ends.
+struct SettingsFileCleanup {
+  ~SettingsFileCleanup() {
+    std::error_code ignored;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+      std::filesystem::remove(settingsFile() + suffix, ignored);
+    }
+  }
+} const settingsFileCleanup;
+
 TEST_P(ProgramTest, ExitsWithTheRightStatusAndMessage) {
   const ProgramCase& c = GetParam();
   std::vector<std::string> arguments = c.arguments;

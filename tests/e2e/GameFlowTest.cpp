@@ -1,7 +1,9 @@
 // Whole games on the shipped data, started from the menu on a fresh installation and played through the
-// headless runner with scripted input: the first level is won and the next game plays stage 02; a lost
-// run opens the game-over screen and restarts through the rewarded video's fallback; the pause menu
-// switches the tips off and the run resumes.
+// headless runner with scripted input: the menu shows no coins, diamonds or score yet, the first level is
+// won and the next game plays stage 02; a lost run opens the game-over screen and restarts through the
+// rewarded video's fallback; the pause menu switches the tips off and the run resumes. Then the rules that
+// only the game scene's data states, each shown on the shipped scene: the defence line, the pickups, the
+// far wall, the bonus popup and the "READY? GO!" of the start delay.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,13 +11,21 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <map>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "actors/ZibEnemy.hpp"
+#include "actors/ZibPlayer.hpp"
+#include "effects/ZibShakeCamera.hpp"
 #include "gameplay/ZibGameController.hpp"
 #include "headless/HeadlessFixture.hpp"
 #include "platform/core/GameObject.hpp"
+#include "platform/core/Math.hpp"
 #include "platform/core/ObjectRegistry.hpp"
+#include "platform/physics/RigidBody.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/services/SettingsStore.hpp"
 #include "platform/services/SimulatedAdService.hpp"
@@ -109,10 +119,10 @@ Quorrel::ZibGameController* controller(Engine& engine) {
 // Plays the game from the menu with the shipped data and a fresh settings store, for at most `frames`
 // frames; `watch` sees the game after every frame and ends the run by returning true.
 struct Game {
-  Game(const Timeline& input, int frames, std::function<bool(Engine&, std::int64_t)> watch)
-      : timeline(input.write()),
-        run({"--headless", "--frames", std::to_string(frames), "--seed", "1", "--data", LANEFIRE_DATA_DIR, "--input",
-             timeline}) {
+  // `more` are further options, e.g. {"--scene", "GameScreen"} to start in the game scene.
+  Game(const Timeline& input, int frames, std::function<bool(Engine&, std::int64_t)> watch,
+       const std::vector<std::string>& more = {})
+      : timeline(input.write()), run(arguments(frames, timeline, more)) {
     run.runner.afterFrame = [watch](Engine& engine, std::int64_t frame) {
       if (watch(engine, frame)) HeadlessRunner::stop();
     };
@@ -128,6 +138,15 @@ struct Game {
   std::string timeline;
   InProcessRun run;
   int status = -1;
+
+ private:
+  static std::vector<std::string> arguments(int frames, const std::string& timeline,
+                                            const std::vector<std::string>& more) {
+    std::vector<std::string> all{"--headless", "--frames", std::to_string(frames), "--seed", "1"};
+    all.insert(all.end(), {"--data", LANEFIRE_DATA_DIR, "--input", timeline});
+    all.insert(all.end(), more.begin(), more.end());
+    return all;
+  }
 };
 
 TEST(GameFlow, WinningTheFirstLevelLeadsToStageTwoInTheNextGame) {
@@ -137,9 +156,14 @@ TEST(GameFlow, WinningTheFirstLevelLeadsToStageTwoInTheNextGame) {
       // Pressed while the won screen is closed these do nothing; the first one after it opens goes on.
       .pressEvery(kFirstInput, kTenMinutes, 30, "ButtonNextLevel");
   std::int64_t wonAt = -1;
-  std::string stageWhenWon, pointsWhenWon;
+  std::string menuCoins, menuDiamonds, menuScore, stageWhenWon, pointsWhenWon;
   bool nextGame = false;
   Game game(input, kTenMinutes, [&](Engine& engine, std::int64_t frame) {
+    if (frame == kPlayAt - 1) {
+      menuCoins = textOf(engine, "CoinNumber");
+      menuDiamonds = textOf(engine, "DiamondNumber");
+      menuScore = textOf(engine, "UserScore");
+    }
     if (wonAt < 0) {
       if (isActive(engine, "GameWonCanvas")) {
         wonAt = frame;
@@ -152,6 +176,9 @@ TEST(GameFlow, WinningTheFirstLevelLeadsToStageTwoInTheNextGame) {
     return nextGame;
   });
   ASSERT_EQ(game.status, 0) << game.run.runner.error();
+  EXPECT_EQ(menuCoins, "0000") << "the menu of a fresh installation";
+  EXPECT_EQ(menuDiamonds, "0000");
+  EXPECT_EQ(menuScore, "SCORE : 0");
   ASSERT_GE(wonAt, 0) << "level 1 is not won in ten minutes of game time";
   EXPECT_LT(wonAt - kPlayAt, 3 * 60 * kFps)
       << "level 1 should take a minute or so, not " << (wonAt - kPlayAt) / kFps << " s";
@@ -288,5 +315,190 @@ INSTANTIATE_TEST_SUITE_P(
                                   input.event({{"frame", frame + 20}, {"focus", true}});
                                 }}),
     [](const auto& info) { return std::string(info.param.what); });
+
+// --- The rules the game scene's data makes ---------------------------------------------------------------
+// The shipped game scene started on its own on a fresh installation, with nobody at the controls. Once the
+// start delay is over (kPlace), the test puts actors from the game's own templates on the field, facing the
+// player as the spawner does, and watches what the scene's zones and touch functions make of them. The
+// spawner's own objects appear at the far end meanwhile and are many seconds away from the player.
+
+constexpr int kPlace = 2 * kFps + 15;
+constexpr int kRuleFrames = kPlace + 8 * kFps;
+
+platform::GameObject& place(Engine& engine, const std::string& name, platform::Vec3 at) {
+  const platform::GameObject* source = engine.world().templates().find(name);
+  if (source == nullptr) throw std::runtime_error("the data has no template " + name);
+  return engine.world().objects().instantiate(*source, at, platform::quatFromEuler({0.0f, 180.0f, 0.0f}));
+}
+
+// The text of the label at a path of child names under the object named `root`.
+std::string textUnder(Engine& engine, const std::string& root, std::initializer_list<const char*> path) {
+  platform::GameObject* found = object(engine, root);
+  const platform::Transform* at = found != nullptr ? &found->transform() : nullptr;
+  for (const char* child : path) at = at != nullptr ? at->find(child) : nullptr;
+  const auto* label = at != nullptr ? at->gameObject().getComponent<platform::Text>() : nullptr;
+  return label != nullptr ? label->text : "<no label under " + root + ">";
+}
+
+std::size_t countOf(Engine& engine, const std::string& name) {
+  std::size_t count = 0;
+  for (const auto& found : engine.world().objects().objects()) {
+    if (found->name() == name && !found->isDestroyed()) ++count;
+  }
+  return count;
+}
+
+// Plays the game scene with `setUp` run at kPlace and `watch` after every later frame until it returns true.
+struct RuleGame : Game {
+  RuleGame(std::function<void(Engine&)> setUp, std::function<bool(Engine&, std::int64_t)> watch)
+      : Game(Timeline(), kRuleFrames,
+             [setUp, watch](Engine& engine, std::int64_t frame) {
+               if (frame < kPlace) return false;
+               if (frame == kPlace) {
+                 setUp(engine);
+                 return false;
+               }
+               return watch(engine, frame);
+             },
+             {"--scene", "GameScreen"}) {}
+};
+
+TEST(GameRules, TheReadyGoEffectShowsDuringTheStartDelayOnly) {
+  std::string ready, go;
+  bool goneWhenPlayStarts = false;
+  Game game(Timeline(), kPlace,
+            [&](Engine& engine, std::int64_t frame) {
+              if (frame == 10) {
+                ready = textUnder(engine, "ReadyGo", {"Ready", "Model"});
+                go = textUnder(engine, "ReadyGo", {"Go", "Model"});
+              }
+              if (frame == 2 * kFps + 1) goneWhenPlayStarts = object(engine, "ReadyGo") == nullptr;
+              return false;
+            },
+            {"--scene", "GameScreen"});
+  ASSERT_EQ(game.status, 0) << game.run.runner.error();
+  EXPECT_EQ(ready, "READY?");
+  EXPECT_EQ(go, "GO!");
+  EXPECT_TRUE(goneWhenPlayStarts);
+}
+
+TEST(GameRules, AnEnemyCrossingTheDefenceLineEndsTheRun) {
+  // An outer lane, away from the player in the middle one: only the line can end the run.
+  bool over = false;
+  RuleGame game(
+      [](Engine& engine) {
+        place(engine, "EnemyGrunt", {-4.0f, 0.0f, 1.0f});
+      },
+      [&](Engine& engine, std::int64_t) { return over = controller(engine)->isGameOver; });
+  ASSERT_EQ(game.status, 0) << game.run.runner.error();
+  ASSERT_TRUE(over) << "the grunt walked over the defence line";
+  Engine& engine = game.engine();
+  EXPECT_TRUE(object(engine, "Player")->getComponent<Quorrel::ZibPlayer>()->isDead);
+  EXPECT_EQ(controller(engine)->killCount, 0);
+  EXPECT_EQ(game.run.log.count(platform::LogLevel::Error), 0u);
+}
+
+TEST(GameRules, APickupLetPastIsCollectedAtTheLineWithoutItsPower) {
+  RuleGame game(
+      [](Engine& engine) {
+        place(engine, "PickupBonus", {-4.0f, 0.0f, 1.0f});
+      },
+      [](Engine& engine, std::int64_t) { return controller(engine)->killCount == 1; });
+  ASSERT_EQ(game.status, 0) << game.run.runner.error();
+  const Quorrel::ZibGameController& gc = *controller(game.engine());
+  ASSERT_EQ(gc.killCount, 1) << "it counts toward the level";
+  EXPECT_EQ(gc.scoreCount, 10.0f) << "the kill's bonus, but not the pickup's 100 points";
+  EXPECT_EQ(gc.streak, 2);
+  EXPECT_FALSE(gc.isGameOver);
+  EXPECT_EQ(countOf(game.engine(), "PickupBonus"), 0u);
+}
+
+TEST(GameRules, APickupThatReachesThePlayerGivesItsPowerAndTheBonusPopsUpAndGoes) {
+  double caughtAt = -1.0;
+  std::string popup;
+  double popupGoneAt = -1.0;
+  RuleGame game(
+      [](Engine& engine) {
+        place(engine, "PickupBonus", {0.0f, 0.0f, 2.5f});
+      },
+      [&](Engine& engine, std::int64_t) {
+        const double now = engine.world().clock().time();
+        if (caughtAt < 0.0 && controller(engine)->killCount == 1) {
+          caughtAt = now;
+          popup = textUnder(engine, "BonusPopup", {"Text"});
+        }
+        if (caughtAt >= 0.0 && popupGoneAt < 0.0 && countOf(engine, "BonusPopup") == 0) popupGoneAt = now;
+        return popupGoneAt >= 0.0;
+      });
+  ASSERT_EQ(game.status, 0) << game.run.runner.error();
+  ASSERT_GE(caughtAt, 0.0) << "the player caught the pickup";
+  EXPECT_EQ(controller(game.engine())->scoreCount, 110.0f) << "100 from \"ChangeScore\", 10 for the kill";
+  EXPECT_EQ(popup, "+10");
+  ASSERT_GE(popupGoneAt, 0.0) << "the popup removes itself";
+  EXPECT_LT(popupGoneAt - caughtAt, 1.5);
+}
+
+TEST(GameRules, TheBombKillsEveryEnemyAndShakesTheCamera) {
+  bool shaking = false;
+  std::size_t debris = 0;
+  RuleGame game(
+      [](Engine& engine) {
+        place(engine, "EnemyGrunt", {-4.0f, 0.0f, 20.0f});
+        place(engine, "EnemyBrute", {4.0f, 0.0f, 20.0f});
+        place(engine, "PickupBomb", {0.0f, 0.0f, 2.5f});
+      },
+      [&](Engine& engine, std::int64_t) {
+        if (controller(engine)->killCount < 3) return false;
+        shaking = object(engine, "MainCamera")->getComponent<Varnok::ZibShakeCamera>()->isShaking;
+        debris = countOf(engine, "GruntDebris") + countOf(engine, "BruteDebris");
+        return true;
+      });
+  ASSERT_EQ(game.status, 0) << game.run.runner.error();
+  Engine& engine = game.engine();
+  ASSERT_GE(controller(engine)->killCount, 3) << "two enemies and the bomb itself";
+  // The spawner's own enemies go too; only one it clones in the very frame of the blast can be left.
+  for (const Quorrel::ZibEnemy* enemy : engine.world().objects().findObjectsOfType<Quorrel::ZibEnemy>()) {
+    EXPECT_FALSE(enemy->started()) << enemy->gameObject().name() << " outlived the bomb";
+  }
+  EXPECT_GE(debris, 2u) << "every death throws its debris";
+  EXPECT_TRUE(shaking);
+}
+
+TEST(GameRules, TheFreezeSlowsEveryEnemyForFiveSeconds) {
+  Quorrel::ZibEnemy::speedMultiplier = 1.0f;
+  double frozenAt = -1.0, thawedAt = -1.0;
+  RuleGame game(
+      [](Engine& engine) {
+        place(engine, "EnemyArmored", {4.0f, 0.0f, 25.0f});
+        place(engine, "PickupFreeze", {0.0f, 0.0f, 2.5f});
+      },
+      [&](Engine& engine, std::int64_t) {
+        const double now = engine.world().clock().time();
+        if (frozenAt < 0.0 && Quorrel::ZibEnemy::speedMultiplier == 0.2f) frozenAt = now;
+        if (frozenAt >= 0.0 && Quorrel::ZibEnemy::speedMultiplier == 1.0f) thawedAt = now;
+        return thawedAt >= 0.0;
+      });
+  Quorrel::ZibEnemy::speedMultiplier = 1.0f;
+  ASSERT_EQ(game.status, 0) << game.run.runner.error();
+  ASSERT_GE(frozenAt, 0.0) << "the player caught the freeze";
+  ASSERT_GE(thawedAt, 0.0);
+  EXPECT_NEAR(thawedAt - frozenAt, 5.0, 1.5 / kFps);
+}
+
+TEST(GameRules, AShotThatMissesResetsTheStreakAtTheFarWallAndGoes) {
+  RuleGame game(
+      [](Engine& engine) {
+        controller(engine)->streak = 4;
+        // Past the far end, where no enemy stands: nothing but the wall is in its way.
+        platform::GameObject& shot = place(engine, "ShotBolt", {0.0f, 1.0f, 31.0f});
+        shot.getComponent<platform::RigidBody>()->setVelocity({0.0f, 0.0f, 26.0f});
+      },
+      [](Engine& engine, std::int64_t) { return countOf(engine, "ShotBolt") == 0; });
+  ASSERT_EQ(game.status, 0) << game.run.runner.error();
+  Engine& engine = game.engine();
+  ASSERT_EQ(countOf(engine, "ShotBolt"), 0u) << "the shot ends at the wall";
+  EXPECT_EQ(controller(engine)->streak, 1);
+  EXPECT_EQ(countOf(engine, "TipMiss"), 1u) << "the first miss of an installation shows its tip";
+}
 
 }  // namespace
