@@ -187,11 +187,13 @@ std::string makeTempFolder() {
   return pattern;
 }
 
+// The repository's data folder, found from this file's place: benchmarks get no data path from the build.
+std::string repositoryData() { return (std::filesystem::path(__FILE__).parent_path().parent_path() / "data").string(); }
+
 std::string writeData(int walkers) {
   namespace fs = std::filesystem;
   const fs::path dir = makeTempFolder();
-  // The repository's data folder, found from this file's place: benchmarks get no data path from the build.
-  const fs::path repository = fs::path(__FILE__).parent_path().parent_path() / "data";
+  const fs::path repository = repositoryData();
   for (const char* file : {"physics.json", "input.json", "ads.json"}) fs::copy_file(repository / file, dir / file);
   for (const char* folder : {"clips", "sounds"})
     fs::copy(repository / folder, dir / folder, fs::copy_options::recursive);
@@ -339,7 +341,6 @@ constexpr int kGameRoundFrames = 1800;
 // Frames of a round before the timed ones: the start delay is over and the first enemies are on the lanes.
 constexpr int kGameWarmupFrames = 300;
 
-std::string repositoryData() { return (std::filesystem::path(__FILE__).parent_path().parent_path() / "data").string(); }
 
 // Someone who sweeps the lanes and shoots without aiming: from the middle lane, four shots, one lane on,
 // four shots, turning at the outer lanes, from the end of the start delay on.

@@ -12,6 +12,15 @@ namespace {
 using headlesstest::DataFolder;
 using headlesstest::Json;
 
+// Has the recorder hear each frame of the run as the window's recorder does: its frame time and the input
+// it applied.
+void recordAsTheWindowDoes(headlesstest::InProcessRun& run, TimelineRecorder& recorder, double frameTime) {
+  run.runner.afterFrame = [&recorder, frameTime](platform::Engine& engine, std::int64_t frame) {
+    recorder.recordFrameTime(frame, frameTime);
+    recorder.recordInput(frame, engine.input().appliedEvents());
+  };
+}
+
 // The button is pressed by a click, the bodies fall and sound: only engine components, since the program
 // knows no test behaviours.
 void writeGame(const DataFolder& data) {
@@ -151,10 +160,7 @@ TEST(HeadlessProgram, ReplaysARecordedTimelineToTheSameDump) {
   headlesstest::InProcessRun played({"--headless", "--frames", "40", "--fps", "30", "--seed", "5", "--data",
                                      data.path(), "--input", data.path("played.json"), "--dump-state",
                                      data.path("played-dump.json")});
-  played.runner.afterFrame = [&](platform::Engine& engine, std::int64_t frame) {
-    recorder.recordFrameTime(frame, 1.0 / 30);
-    recorder.recordInput(frame, engine.input().appliedEvents());
-  };
+  recordAsTheWindowDoes(played, recorder, 1.0 / 30);
   ASSERT_EQ(played.go(), 0) << played.runner.error();
   std::string error;
   ASSERT_TRUE(recorder.write(error)) << error;
@@ -238,10 +244,7 @@ TEST(HeadlessProgram, TheShippedGamePlaysAlikeAndReplaysFromItsRecording) {
   played.insert(played.end(),
                 {"--seed", "4", "--input", data.path("script.json"), "--dump-state", data.path("played.json")});
   headlesstest::InProcessRun run(played);
-  run.runner.afterFrame = [&](platform::Engine& engine, std::int64_t frame) {
-    recorder.recordFrameTime(frame, 1.0 / 60);
-    recorder.recordInput(frame, engine.input().appliedEvents());
-  };
+  recordAsTheWindowDoes(run, recorder, 1.0 / 60);
   ASSERT_EQ(run.go(), 0) << run.runner.error();
   std::string error;
   ASSERT_TRUE(recorder.write(error)) << error;

@@ -194,16 +194,20 @@ inline Json playfield(const std::string& target, Json extra = Json::array()) {
   return objects;
 }
 
-// The game's types and the Probe.
-inline const platform::TypeRegistry& testTypes() {
+// The game's types and a test's own behaviour.
+template <class TestBehaviour>
+const platform::TypeRegistry& gameTypesWith() {
   static const platform::TypeRegistry types = [] {
     platform::TypeRegistry registry;
     registerGameTypes(registry);
-    registry.add<Probe>();
+    registry.add<TestBehaviour>();
     return registry;
   }();
   return types;
 }
+
+// The game's types and the Probe.
+inline const platform::TypeRegistry& testTypes() { return gameTypesWith<Probe>(); }
 
 inline CommandLine commandLine(const std::vector<std::string>& arguments) {
   CommandLine::Result parsed = CommandLine::parse(arguments);

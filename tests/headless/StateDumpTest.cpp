@@ -54,16 +54,6 @@ class Reporter final : public platform::Behaviour {
   }
 };
 
-const platform::TypeRegistry& types() {
-  static const platform::TypeRegistry registry = [] {
-    platform::TypeRegistry types;
-    registerGameTypes(types);
-    types.add<Reporter>();
-    return types;
-  }();
-  return registry;
-}
-
 Json sceneObjects() {
   return Json::parse(R"([
     {"name": "Reporter", "components": [
@@ -107,7 +97,7 @@ TEST(HeadlessDump, HoldsEveryPartOfTheFinalState) {
   platform::LogCapture quiet;
   HeadlessRunner runner(headlesstest::commandLine({"--headless", "--frames", "1000", "--data", data.path(), "--input",
                                                    data.path("timeline.json"), "--dump-state", data.path("dump.json")}),
-                        types());
+                        headlesstest::gameTypesWith<Reporter>());
   runner.log().addSink(quiet);
   ASSERT_EQ(runner.run(), 0) << runner.error();
   const Json dump = Json::parse(DataFolder::read(data.path("dump.json")));
