@@ -17,7 +17,7 @@
 #include "platform/audio/HeadlessAudioOutput.hpp"
 #include "platform/audio/SoundRecipe.hpp"
 #include "platform/core/Log.hpp"
-#include "platform/scene/TypeRegistry.hpp"
+#include "platform/core/TypeRegistry.hpp"
 #include "platform/scene/World.hpp"
 
 namespace {

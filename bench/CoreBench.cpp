@@ -15,7 +15,7 @@
 #include "platform/core/Ref.hpp"
 #include "platform/core/Routine.hpp"
 #include "platform/core/TypeInfo.hpp"
-#include "platform/scene/TypeRegistry.hpp"
+#include "platform/core/TypeRegistry.hpp"
 #include "platform/scene/World.hpp"
 
 namespace {

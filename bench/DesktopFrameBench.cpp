@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameTypes.hpp"
+#include "session/GameTypes.hpp"
 #include "desktop/AdPresenter.hpp"
 #include "desktop/DesktopRenderer.hpp"
 #include "desktop/FontSet.hpp"

@@ -39,14 +39,14 @@
 #include <string>
 #include <vector>
 
-#include "app/CommandLine.hpp"
-#include "app/EngineSetup.hpp"
-#include "app/GameTypes.hpp"
+#include "session/CommandLine.hpp"
+#include "session/EngineSetup.hpp"
+#include "session/GameTypes.hpp"
 #include "gameplay/ZibGameController.hpp"
 #include "headless/HeadlessRunner.hpp"
-#include "headless/InputTimeline.hpp"
-#include "headless/LogTail.hpp"
-#include "headless/StateDump.hpp"
+#include "session/InputTimeline.hpp"
+#include "session/LogTail.hpp"
+#include "session/StateDump.hpp"
 #include "headless/TimelineFeed.hpp"
 #include "platform/core/Behaviour.hpp"
 #include "platform/core/GameObject.hpp"
@@ -57,7 +57,7 @@
 #include "platform/core/TypeInfo.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/scene/Engine.hpp"
-#include "platform/scene/TypeRegistry.hpp"
+#include "platform/core/TypeRegistry.hpp"
 
 namespace {
 

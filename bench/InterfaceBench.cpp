@@ -9,7 +9,7 @@
 #include "platform/core/Log.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/input/InputMap.hpp"
-#include "platform/scene/TypeRegistry.hpp"
+#include "platform/core/TypeRegistry.hpp"
 #include "platform/scene/World.hpp"
 #include "platform/ui/Interface.hpp"
 #include "platform/ui/UiTypes.hpp"

@@ -38,7 +38,7 @@
 #include "platform/physics/Collider.hpp"
 #include "platform/physics/PhysicsTypes.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
-#include "platform/scene/TypeRegistry.hpp"
+#include "platform/core/TypeRegistry.hpp"
 #include "platform/scene/World.hpp"
 
 namespace {

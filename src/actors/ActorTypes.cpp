@@ -6,7 +6,7 @@
 #include "actors/ZibPlayer.hpp"
 #include "actors/ZibShot.hpp"
 #include "actors/ZibTriggerFunction.hpp"
-#include "platform/scene/TypeRegistry.hpp"
+#include "platform/core/TypeRegistry.hpp"
 
 void registerActorTypes(platform::TypeRegistry& types) {
   types.add<Quorrel::ZibTriggerFunction>();

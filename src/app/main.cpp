@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "app/CommandLine.hpp"
-#include "app/DataValidator.hpp"
+#include "session/CommandLine.hpp"
+#include "validate/DataValidator.hpp"
 #include "desktop/DesktopGame.hpp"
 #include "headless/HeadlessRunner.hpp"
 

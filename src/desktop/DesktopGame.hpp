@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/CommandLine.hpp"
+#include "session/CommandLine.hpp"
 
 // The desktop front end: the game in an SDL2 window drawn with OpenGL, with OpenAL sound, keyboard, mouse
 // and gamepads, at the display's pace, from the first scene (or --scene) until the player quits, the game

@@ -1,7 +1,7 @@
 #include "desktop/DesktopInputFeed.hpp"
 
 #include "desktop/AdPresenter.hpp"
-#include "headless/TimelineRecorder.hpp"
+#include "session/TimelineRecorder.hpp"
 #include "platform/scene/Engine.hpp"
 
 namespace platform {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/scene/WorldSystem.hpp"
+#include "platform/core/WorldSystem.hpp"
 
 class TimelineRecorder;
 

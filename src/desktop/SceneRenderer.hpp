@@ -8,7 +8,7 @@
 
 #include "desktop/GlShaderProgram.hpp"
 #include "platform/core/Math.hpp"
-#include "platform/scene/MeshRenderer.hpp"
+#include "platform/camera/MeshRenderer.hpp"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/core/Math.hpp"
-#include "platform/scene/MeshRenderer.hpp"
+#include "platform/camera/MeshRenderer.hpp"
 
 namespace platform {
 

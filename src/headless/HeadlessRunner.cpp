@@ -4,13 +4,13 @@
 #include <exception>
 #include <iostream>
 
-#include "app/EngineSetup.hpp"
-#include "app/GameTypes.hpp"
-#include "headless/InputTimeline.hpp"
-#include "headless/StateDump.hpp"
+#include "session/EngineSetup.hpp"
+#include "session/GameTypes.hpp"
+#include "session/InputTimeline.hpp"
+#include "session/StateDump.hpp"
 #include "platform/core/LogSinks.hpp"
 #include "platform/scene/Engine.hpp"
-#include "platform/scene/TypeRegistry.hpp"
+#include "platform/core/TypeRegistry.hpp"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "app/AutoPilot.hpp"
-#include "app/CommandLine.hpp"
-#include "headless/LogTail.hpp"
+#include "autopilot/AutoPilot.hpp"
+#include "session/CommandLine.hpp"
+#include "session/LogTail.hpp"
 #include "headless/TimelineFeed.hpp"
 #include "platform/core/Log.hpp"
 

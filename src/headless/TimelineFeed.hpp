@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
-#include "headless/InputTimeline.hpp"
-#include "platform/scene/WorldSystem.hpp"
+#include "session/InputTimeline.hpp"
+#include "platform/core/WorldSystem.hpp"
 #include "platform/services/ShowResult.hpp"
 
 namespace platform {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/scene/TypeRegistry.hpp"
+#include "platform/core/TypeRegistry.hpp"
 
 // Registers the screen, flow and interface behaviours, so data files can name them.
 void registerScreenTypes(platform::TypeRegistry& types);

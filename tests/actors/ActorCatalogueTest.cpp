@@ -8,7 +8,7 @@
 #include "actors/TouchFunction.hpp"
 #include "platform/core/FieldCodec.hpp"
 #include "platform/core/TypeInfo.hpp"
-#include "platform/scene/TypeRegistry.hpp"
+#include "platform/core/TypeRegistry.hpp"
 
 namespace {
 

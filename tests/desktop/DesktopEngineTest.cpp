@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "DesktopSupport.hpp"
-#include "app/GameTypes.hpp"
+#include "session/GameTypes.hpp"
 #include "desktop/AdPresenter.hpp"
 #include "desktop/DesktopInputFeed.hpp"
 #include "desktop/DesktopRenderer.hpp"
 #include "gameplay/ZibGameController.hpp"
-#include "headless/TimelineRecorder.hpp"
+#include "session/TimelineRecorder.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/TypeInfo.hpp"
 #include "platform/scene/Engine.hpp"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "headless/HeadlessFixture.hpp"
-#include "headless/TimelineRecorder.hpp"
+#include "session/TimelineRecorder.hpp"
 #include "support/RunProgram.hpp"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "platform/core/Log.hpp"
 #include "platform/physics/PhysicsTypes.hpp"
 #include "platform/scene/Engine.hpp"
-#include "platform/scene/TypeRegistry.hpp"
+#include "platform/core/TypeRegistry.hpp"
 
 namespace effectstest {
 

@@ -22,7 +22,7 @@
 #include "platform/input/InputTypes.hpp"
 #include "platform/physics/PhysicsTypes.hpp"
 #include "platform/scene/Engine.hpp"
-#include "platform/scene/MeshRenderer.hpp"
+#include "platform/camera/MeshRenderer.hpp"
 #include "platform/scene/World.hpp"
 #include "platform/services/SettingsStore.hpp"
 #include "platform/ui/Image.hpp"

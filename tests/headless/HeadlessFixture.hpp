@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "app/CommandLine.hpp"
-#include "app/GameTypes.hpp"
+#include "session/CommandLine.hpp"
+#include "session/GameTypes.hpp"
 #include "headless/HeadlessRunner.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/TypeInfo.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/scene/Engine.hpp"
-#include "platform/scene/TypeRegistry.hpp"
+#include "platform/core/TypeRegistry.hpp"
 #include "platform/services/AdListener.hpp"
 #include "platform/services/AdService.hpp"
 #include "platform/services/ShowOptions.hpp"

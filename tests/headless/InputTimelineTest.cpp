@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "headless/HeadlessFixture.hpp"
-#include "headless/InputTimeline.hpp"
+#include "session/InputTimeline.hpp"
 #include "platform/core/LoadContext.hpp"
 #include "platform/input/InputMap.hpp"
 

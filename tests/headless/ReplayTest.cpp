@@ -3,7 +3,7 @@
 #include <map>
 
 #include "headless/HeadlessFixture.hpp"
-#include "headless/TimelineRecorder.hpp"
+#include "session/TimelineRecorder.hpp"
 
 namespace {
 

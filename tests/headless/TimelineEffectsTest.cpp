@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "headless/HeadlessFixture.hpp"
-#include "headless/StateDump.hpp"
+#include "session/StateDump.hpp"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "platform/input/InputTypes.hpp"
 #include "platform/physics/PhysicsTypes.hpp"
 #include "platform/scene/Engine.hpp"
-#include "platform/scene/MeshRenderer.hpp"
+#include "platform/camera/MeshRenderer.hpp"
 #include "platform/services/AddressOpener.hpp"
 #include "platform/ui/UiTypes.hpp"
 #include "screens/ScreenTypes.hpp"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/core/Math.hpp"
-#include "platform/scene/WorldSystem.hpp"
+#include "platform/core/WorldSystem.hpp"
 
 namespace platform {
 

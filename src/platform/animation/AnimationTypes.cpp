@@ -2,7 +2,7 @@
 
 #include "platform/animation/AnimationPlayer.hpp"
 #include "platform/animation/Animator.hpp"
-#include "platform/scene/TypeRegistry.hpp"
+#include "platform/core/TypeRegistry.hpp"
 
 namespace platform {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/audio/AudioOutput.hpp"
-#include "platform/scene/WorldSystem.hpp"
+#include "platform/core/WorldSystem.hpp"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
 #include "platform/audio/AudioTypes.hpp"
 
 #include "platform/audio/AudioPlayer.hpp"
-#include "platform/scene/TypeRegistry.hpp"
+#include "platform/core/TypeRegistry.hpp"
 
 namespace platform {
 

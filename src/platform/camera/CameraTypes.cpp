@@ -1,7 +1,7 @@
 #include "platform/camera/CameraTypes.hpp"
 
 #include "platform/camera/Camera.hpp"
-#include "platform/scene/TypeRegistry.hpp"
+#include "platform/core/TypeRegistry.hpp"
 
 namespace platform {
 

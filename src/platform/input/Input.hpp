@@ -13,7 +13,7 @@
 #include "platform/input/InputCodes.hpp"
 #include "platform/input/InputEvent.hpp"
 #include "platform/input/InputMap.hpp"
-#include "platform/scene/WorldSystem.hpp"
+#include "platform/core/WorldSystem.hpp"
 
 namespace platform {
 

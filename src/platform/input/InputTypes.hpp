@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/scene/TypeRegistry.hpp"
+#include "platform/core/TypeRegistry.hpp"
 
 namespace platform {
 

@@ -3,7 +3,7 @@
 #include "platform/physics/Collider.hpp"
 #include "platform/physics/GroundPlane.hpp"
 #include "platform/physics/RigidBody.hpp"
-#include "platform/scene/TypeRegistry.hpp"
+#include "platform/core/TypeRegistry.hpp"
 
 namespace platform {
 

@@ -7,7 +7,7 @@
 #include "platform/core/Math.hpp"
 #include "platform/physics/BlockPool.hpp"
 #include "platform/physics/PhysicsSettings.hpp"
-#include "platform/scene/WorldSystem.hpp"
+#include "platform/core/WorldSystem.hpp"
 
 class btBroadphaseProxy;
 class btCollisionDispatcher;

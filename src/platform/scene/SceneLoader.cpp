@@ -5,7 +5,7 @@
 
 #include "platform/core/ObjectRegistry.hpp"
 #include "platform/core/TypeInfo.hpp"
-#include "platform/scene/TypeRegistry.hpp"
+#include "platform/core/TypeRegistry.hpp"
 
 namespace platform {
 

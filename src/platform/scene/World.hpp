@@ -12,8 +12,8 @@
 #include "platform/scene/SceneList.hpp"
 #include "platform/scene/SceneLoader.hpp"
 #include "platform/scene/TemplateLibrary.hpp"
-#include "platform/scene/TypeRegistry.hpp"
-#include "platform/scene/WorldSystem.hpp"
+#include "platform/core/TypeRegistry.hpp"
+#include "platform/core/WorldSystem.hpp"
 
 namespace platform {
 

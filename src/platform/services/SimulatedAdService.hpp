@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/core/FieldCodec.hpp"
-#include "platform/scene/WorldSystem.hpp"
+#include "platform/core/WorldSystem.hpp"
 #include "platform/services/AdCallbackQueue.hpp"
 #include "platform/services/AdService.hpp"
 #include "platform/services/SimulatedAdConfig.hpp"

@@ -8,7 +8,7 @@
 #include "platform/core/Math.hpp"
 #include "platform/core/Ref.hpp"
 #include "platform/input/InterfaceHitTest.hpp"
-#include "platform/scene/WorldSystem.hpp"
+#include "platform/core/WorldSystem.hpp"
 #include "platform/ui/Rect.hpp"
 #include "platform/ui/Toasts.hpp"
 

@@ -16,7 +16,7 @@
 #include "platform/physics/PhysicsTypes.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/physics/RigidBody.hpp"
-#include "platform/scene/TypeRegistry.hpp"
+#include "platform/core/TypeRegistry.hpp"
 #include "platform/scene/World.hpp"
 
 namespace physicstest {

@@ -1,6 +1,0 @@
-#pragma once
-
-#include "platform/scene/TypeRegistry.hpp"
-
-// Every component type that data files may name: the engine's own and the game's behaviours.
-void registerGameTypes(platform::TypeRegistry& types);

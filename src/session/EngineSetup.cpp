@@ -1,0 +1,55 @@
+#include "session/EngineSetup.hpp"
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/core/LoadContext.hpp"
+#include "screens/PublicConstString.hpp"
+
+#ifndef LANEFIRE_DATA_DIR
+#define LANEFIRE_DATA_DIR "data"
+#endif
+// Where the installed data lies relative to the installed executable's folder (set by the build from the
+// install folders, e.g. "../share/lanefire/data").
+#ifndef LANEFIRE_DATA_FROM_EXECUTABLE
+#define LANEFIRE_DATA_FROM_EXECUTABLE "../share/lanefire/data"
+#endif
+
+std::string EngineSetup::defaultDataDir() {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  fs::path executable = fs::read_symlink("/proc/self/exe", error);
+  if (!error) {
+    fs::path installed = executable.parent_path() / LANEFIRE_DATA_FROM_EXECUTABLE;
+    if (fs::is_directory(installed, error)) return installed.lexically_normal().string();
+  }
+  return LANEFIRE_DATA_DIR;
+}
+
+EngineSetup EngineSetup::fromCommandLine(const CommandLine& commandLine, std::uint64_t defaultSeed) {
+  EngineSetup setup;
+  platform::EngineOptions& options = setup.options;
+  options.dataDir = commandLine.dataDir ? *commandLine.dataDir : defaultDataDir();
+  options.settingsPath = commandLine.settingsPath.value_or(platform::SettingsStore::defaultPath());
+  options.seed = commandLine.seed.value_or(defaultSeed);
+  // The application constants come from the data the game runs on (an installed game's, or --data's), and a
+  // broken file is reported before the first scene. A data folder without the file keeps the build's.
+  std::error_code missing;
+  if (std::filesystem::exists(std::filesystem::path(options.dataDir) / "app.json", missing)) {
+    try {
+      PublicConstString::load(options.dataDir);
+    } catch (const platform::LoadError& error) {
+      setup.error = error.what();
+      return setup;
+    }
+  }
+  if (commandLine.platform) {
+    auto platform = platform::platformFromName(*commandLine.platform);
+    if (!platform) {
+      setup.error = platform::unknownPlatformMessage(*commandLine.platform);
+      return setup;
+    }
+    options.platform = *platform;
+  }
+  return setup;
+}

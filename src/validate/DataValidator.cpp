@@ -1,0 +1,65 @@
+#include "validate/DataValidator.hpp"
+
+#include <algorithm>
+#include <exception>
+#include <iostream>
+
+#include "validate/ActorRules.hpp"
+#include "validate/ControllerRules.hpp"
+#include "session/EngineSetup.hpp"
+#include "session/GameTypes.hpp"
+#include "validate/LoadedData.hpp"
+#include "validate/MessageRules.hpp"
+#include "validate/SettingKeyRules.hpp"
+#include "validate/SoundSourceRules.hpp"
+#include "validate/TagIndex.hpp"
+#include "platform/core/TypeRegistry.hpp"
+
+DataValidator::Report DataValidator::check(const std::string& dataDir) const {
+  Report report;
+  std::vector<DataProblem> found;
+  try {
+    LoadedData data(*types_);
+    const bool loaded = data.load(dataDir);
+    found = data.loadProblems();
+    report.scenes = data.scenes().size();
+    report.templates = data.templates().size();
+    report.clips = data.clipCount();
+    report.sounds = data.soundCount();
+    // The rules read what the files hold; with a file missing they would report its absence again in
+    // other words, so they wait until everything loads.
+    if (loaded) {
+      TagIndex tags(data);
+      ControllerRules(data, found).check();
+      ActorRules(data, tags, found).check();
+      MessageRules(data, tags, found).check();
+      SettingKeyRules(data, found).check();
+      SoundSourceRules(data, tags, found).check();
+    }
+  } catch (const std::exception& error) {
+    found.push_back({dataDir, "", std::string("the data could not be checked: ") + error.what()});
+  }
+  // One line per problem: a template named by several entries would otherwise repeat its faults.
+  for (DataProblem& problem : found) {
+    if (std::find(report.problems.begin(), report.problems.end(), problem) == report.problems.end()) {
+      report.problems.push_back(std::move(problem));
+    }
+  }
+  return report;
+}
+
+int DataValidator::run(const CommandLine& commandLine) {
+  platform::TypeRegistry types;
+  registerGameTypes(types);
+  const std::string dataDir = commandLine.dataDir.value_or(EngineSetup::defaultDataDir());
+  const Report report = DataValidator(types).check(dataDir);
+  for (const DataProblem& problem : report.problems) std::cout << problem.line() << "\n";
+  if (!report.problems.empty()) {
+    std::cout << "lanefire: " << report.problems.size() << (report.problems.size() == 1 ? " problem" : " problems")
+              << " in " << dataDir << "\n";
+    return 1;
+  }
+  std::cout << "lanefire: the data in " << dataDir << " is sound (" << report.scenes << " scenes, " << report.templates
+            << " templates, " << report.clips << " clips, " << report.sounds << " sounds)\n";
+  return 0;
+}
