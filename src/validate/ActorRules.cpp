@@ -60,7 +60,7 @@ const std::vector<TouchFunction>* touchFunctions(const platform::GameObject& act
 
 }  // namespace
 
-ActorRules::ActorRules(const LoadedData& data, const TagIndex& tags, std::vector<DataProblem>& problems)
+ActorRules::ActorRules(const LoadedData& data, const TagIndex& tags, std::vector<platform::LoadError>& problems)
     : data_(data), tags_(tags), problems_(problems) {}
 
 void ActorRules::check() {

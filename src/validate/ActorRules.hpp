@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "validate/DataProblem.hpp"
+#include "platform/core/LoadContext.hpp"
 #include "validate/LoadedData.hpp"
 #include "validate/TagIndex.hpp"
 
@@ -34,7 +34,7 @@ class ZibGameController;
 // Two colliders can touch when their layers touch in the collision matrix and at least one is a trigger.
 class ActorRules {
  public:
-  ActorRules(const LoadedData& data, const TagIndex& tags, std::vector<DataProblem>& problems);
+  ActorRules(const LoadedData& data, const TagIndex& tags, std::vector<platform::LoadError>& problems);
   void check();
 
  private:
@@ -48,5 +48,5 @@ class ActorRules {
 
   const LoadedData& data_;
   const TagIndex& tags_;
-  std::vector<DataProblem>& problems_;
+  std::vector<platform::LoadError>& problems_;
 };

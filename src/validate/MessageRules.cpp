@@ -35,7 +35,7 @@ std::string taggedWords(const std::string& tag) { return "the objects tagged " +
 
 }  // namespace
 
-MessageRules::MessageRules(const LoadedData& data, const TagIndex& tags, std::vector<DataProblem>& problems)
+MessageRules::MessageRules(const LoadedData& data, const TagIndex& tags, std::vector<platform::LoadError>& problems)
     : data_(data), tags_(tags), problems_(problems) {}
 
 void MessageRules::check() {

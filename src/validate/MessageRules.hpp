@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "actors/TouchFunction.hpp"
-#include "validate/DataProblem.hpp"
+#include "platform/core/LoadContext.hpp"
 #include "validate/LoadedData.hpp"
 #include "validate/TagIndex.hpp"
 
@@ -35,7 +35,7 @@ class GameObject;
 //   AudioPlayer that plays on awake, so a second copy removes itself before it sounds.
 class MessageRules {
  public:
-  MessageRules(const LoadedData& data, const TagIndex& tags, std::vector<DataProblem>& problems);
+  MessageRules(const LoadedData& data, const TagIndex& tags, std::vector<platform::LoadError>& problems);
   void check();
 
  private:
@@ -54,5 +54,5 @@ class MessageRules {
 
   const LoadedData& data_;
   const TagIndex& tags_;
-  std::vector<DataProblem>& problems_;
+  std::vector<platform::LoadError>& problems_;
 };
