@@ -45,7 +45,10 @@ class MessageRules {
   void checkButtons();
   void checkPressed();
   void checkToggles();
-  void checkSmallBehaviours();
+  void checkAnimators();
+  void checkFocusPause();
+  void checkMusic();
+  void checkPromptsAndSelection();
   // Objects with the tag a lookup from `from` can find; empty tags find nothing.
   std::vector<const platform::GameObject*> tagged(const std::string& tag, const platform::GameObject& from,
                                                   bool withClones) const;
