@@ -58,9 +58,21 @@ const std::vector<TouchFunction>* touchFunctions(const platform::GameObject& act
   return nullptr;
 }
 
+// The templates the controller clones (its spawns, then its level bosses), each once.
+std::vector<const platform::GameObject*> spawnedBy(const Quorrel::ZibGameController& controller) {
+  std::vector<const platform::GameObject*> spawned;
+  auto add = [&](const platform::TemplateRef& reference) {
+    if (!reference) return;
+    if (std::find(spawned.begin(), spawned.end(), reference.root) == spawned.end()) spawned.push_back(reference.root);
+  };
+  for (const auto& spawn : controller.spawns) add(spawn.spawnObject);
+  for (const auto& level : controller.levels) add(level.enemyBoss);
+  return spawned;
+}
+
 }  // namespace
 
-ActorRules::ActorRules(const LoadedData& data, const TagIndex& tags, std::vector<DataProblem>& problems)
+ActorRules::ActorRules(const LoadedData& data, const TagIndex& tags, std::vector<platform::LoadError>& problems)
     : data_(data), tags_(tags), problems_(problems) {}
 
 void ActorRules::check() {
@@ -139,29 +151,25 @@ void ActorRules::checkShapes() {
 }
 
 void ActorRules::checkActorsOf(const Quorrel::ZibGameController& controller) {
+  const Objects spawned = spawnedBy(controller);
+  checkTouchTargets(controller, spawned);
+  if (!controller.playerObject) return;
+  const auto* shooter = controller.playerObject->getComponent<Quorrel::ZibPlayer>();
+  if (shooter == nullptr) return;
+  checkShots(*shooter, spawned);
+  checkPlayerCanDie(controller, *controller.playerObject, spawned);
+}
+
+void ActorRules::checkTouchTargets(const Quorrel::ZibGameController& controller, const Objects& spawned) {
   const platform::GameObject& home = controller.gameObject();
   const LoadedData::File* scene = data_.fileOf(home);
   const std::string sceneName = scene != nullptr ? scene->scene : std::string();
-
-  std::vector<const platform::GameObject*> spawned;
-  std::vector<const platform::GameObject*> enemies;
-  auto add = [&](const platform::TemplateRef& reference) {
-    if (!reference) return;
-    const platform::GameObject* root = reference.root;
-    if (std::find(spawned.begin(), spawned.end(), root) != spawned.end()) return;
-    spawned.push_back(root);
-    if (root->getComponent<Quorrel::ZibEnemy>() != nullptr) enemies.push_back(root);
-  };
-  for (const auto& spawn : controller.spawns) add(spawn.spawnObject);
-  for (const auto& level : controller.levels) add(level.enemyBoss);
-
-  // Every spawned enemy and pickup must be able to touch its touch target in this scene.
   for (const platform::GameObject* actor : spawned) {
     const platform::Component* behaviour = actor->getComponent<Quorrel::ZibEnemy>();
     if (behaviour == nullptr) behaviour = actor->getComponent<Quorrel::ZibItem>();
     if (behaviour == nullptr || !hasCollider(*actor)) continue;
     const std::string& tag = touchTag(*actor);
-    std::vector<const platform::GameObject*> targets;
+    Objects targets;
     for (const platform::GameObject* target : tags_.find(tag, home, false)) {
       if (hasCollider(*target)) targets.push_back(target);
     }
@@ -183,26 +191,24 @@ void ActorRules::checkActorsOf(const Quorrel::ZibGameController& controller) {
           data_.at(*behaviour, "touchTargetTag", inQuotes(actor->name()) + " can never touch its target " + why));
     }
   }
+}
 
-  if (!controller.playerObject) return;
-  const platform::GameObject& player = *controller.playerObject;
-  const auto* shooter = player.getComponent<Quorrel::ZibPlayer>();
-  if (shooter == nullptr) return;
-  std::vector<const platform::GameObject*> playerParts;
+void ActorRules::checkShots(const Quorrel::ZibPlayer& shooter, const Objects& spawned) {
+  const platform::GameObject& player = shooter.gameObject();
+  Objects playerParts;
   collectTree(player, playerParts);
-
-  for (std::size_t i = 0; i < shooter->shotObjects.size(); ++i) {
-    const platform::TemplateRef& reference = shooter->shotObjects[i];
+  for (std::size_t i = 0; i < shooter.shotObjects.size(); ++i) {
+    const platform::TemplateRef& reference = shooter.shotObjects[i];
     if (!reference) continue;
     const platform::GameObject& shot = *reference.root;
     const std::string field = "shotObjects/" + std::to_string(i);
     if (shot.getComponent<Quorrel::ZibShot>() == nullptr) {
       problems_.push_back(
-          data_.at(*shooter, field,
+          data_.at(shooter, field,
                    "the shot template " + inQuotes(reference.name) + " has no ZibShot: it never damages anything"));
     }
     if (shot.getComponent<platform::RigidBody>() == nullptr) {
-      problems_.push_back(data_.at(*shooter, field,
+      problems_.push_back(data_.at(shooter, field,
                                    "the shot template " + inQuotes(reference.name) +
                                        " has no RigidBody: the player cannot send it down the lanes"));
     }
@@ -216,16 +222,19 @@ void ActorRules::checkActorsOf(const Quorrel::ZibGameController& controller) {
                                        "): it would end at the muzzle"));
       break;
     }
-    for (const platform::GameObject* enemy : enemies) {
-      if (!hasCollider(*enemy)) continue;
+    for (const platform::GameObject* enemy : spawned) {
+      if (enemy->getComponent<Quorrel::ZibEnemy>() == nullptr || !hasCollider(*enemy)) continue;
       std::string problem = contactProblem(shot, *enemy);
       if (problem.empty()) continue;
-      problems_.push_back(data_.at(*shooter, field,
+      problems_.push_back(data_.at(shooter, field,
                                    "the shot " + inQuotes(reference.name) + " can never hit the enemy " +
                                        inQuotes(enemy->name()) + ": " + problem));
     }
   }
+}
 
+void ActorRules::checkPlayerCanDie(const Quorrel::ZibGameController& controller, const platform::GameObject& player,
+                                   const Objects& spawned) {
   // The run is lost only by designer data: something must send "Die" to the player.
   bool killed = false;
   for (const platform::GameObject* actor : spawned) {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "validate/DataProblem.hpp"
+#include "platform/core/LoadContext.hpp"
 #include "validate/LoadedData.hpp"
 #include "validate/TagIndex.hpp"
 
@@ -12,7 +12,8 @@ class GameObject;
 }
 namespace Quorrel {
 class ZibGameController;
-}
+class ZibPlayer;
+}  // namespace Quorrel
 
 // The designer rules of the combat actors: the shape of enemy, pickup, shot and trigger-zone objects, and
 // whether the contacts the game's rules depend on can happen at all under the layers of physics.json.
@@ -34,12 +35,21 @@ class ZibGameController;
 // Two colliders can touch when their layers touch in the collision matrix and at least one is a trigger.
 class ActorRules {
  public:
-  ActorRules(const LoadedData& data, const TagIndex& tags, std::vector<DataProblem>& problems);
+  ActorRules(const LoadedData& data, const TagIndex& tags, std::vector<platform::LoadError>& problems);
   void check();
 
  private:
+  using Objects = std::vector<const platform::GameObject*>;
+
   void checkShapes();
+  // The rules of one controller's actors, in this order: the spawned actors' touch targets, then, when
+  // the player is a ZibPlayer, its shots and whether it can die.
   void checkActorsOf(const Quorrel::ZibGameController& controller);
+  // Every spawned enemy and pickup must be able to touch its touch target in the controller's scene.
+  void checkTouchTargets(const Quorrel::ZibGameController& controller, const Objects& spawned);
+  void checkShots(const Quorrel::ZibPlayer& shooter, const Objects& spawned);
+  void checkPlayerCanDie(const Quorrel::ZibGameController& controller, const platform::GameObject& player,
+                         const Objects& spawned);
   void checkZones();
   bool canDie(const platform::GameObject& player) const;
   // "" when some collider of `a` (on its own object) can touch some collider of `b`; else why not.
@@ -48,5 +58,5 @@ class ActorRules {
 
   const LoadedData& data_;
   const TagIndex& tags_;
-  std::vector<DataProblem>& problems_;
+  std::vector<platform::LoadError>& problems_;
 };

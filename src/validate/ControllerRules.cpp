@@ -39,7 +39,7 @@ const platform::Text* childLabel(const platform::GameObject& holder, std::string
 
 }  // namespace
 
-ControllerRules::ControllerRules(const LoadedData& data, std::vector<DataProblem>& problems)
+ControllerRules::ControllerRules(const LoadedData& data, std::vector<platform::LoadError>& problems)
     : data_(data), problems_(problems) {}
 
 void ControllerRules::check() {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "validate/DataProblem.hpp"
+#include "platform/core/LoadContext.hpp"
 #include "validate/LoadedData.hpp"
 
 namespace Quorrel {
@@ -33,7 +33,7 @@ class ZibGameController;
 // a controller in the game scene.
 class ControllerRules {
  public:
-  ControllerRules(const LoadedData& data, std::vector<DataProblem>& problems);
+  ControllerRules(const LoadedData& data, std::vector<platform::LoadError>& problems);
   void check();
 
  private:
@@ -48,5 +48,5 @@ class ControllerRules {
   void checkScreens();
 
   const LoadedData& data_;
-  std::vector<DataProblem>& problems_;
+  std::vector<platform::LoadError>& problems_;
 };

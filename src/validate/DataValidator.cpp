@@ -17,7 +17,7 @@
 
 DataValidator::Report DataValidator::check(const std::string& dataDir) const {
   Report report;
-  std::vector<DataProblem> found;
+  std::vector<platform::LoadError> found;
   try {
     LoadedData data(*types_);
     const bool loaded = data.load(dataDir);
@@ -40,7 +40,7 @@ DataValidator::Report DataValidator::check(const std::string& dataDir) const {
     found.push_back({dataDir, "", std::string("the data could not be checked: ") + error.what()});
   }
   // One line per problem: a template named by several entries would otherwise repeat its faults.
-  for (DataProblem& problem : found) {
+  for (platform::LoadError& problem : found) {
     if (std::find(report.problems.begin(), report.problems.end(), problem) == report.problems.end()) {
       report.problems.push_back(std::move(problem));
     }
@@ -53,7 +53,7 @@ int DataValidator::run(const CommandLine& commandLine) {
   registerGameTypes(types);
   const std::string dataDir = commandLine.dataDir.value_or(EngineSetup::defaultDataDir());
   const Report report = DataValidator(types).check(dataDir);
-  for (const DataProblem& problem : report.problems) std::cout << problem.line() << "\n";
+  for (const platform::LoadError& problem : report.problems) std::cout << problem.what() << "\n";
   if (!report.problems.empty()) {
     std::cout << "lanefire: " << report.problems.size() << (report.problems.size() == 1 ? " problem" : " problems")
               << " in " << dataDir << "\n";

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/LoadContext.hpp"
 #include "session/CommandLine.hpp"
-#include "validate/DataProblem.hpp"
 
 namespace platform {
 class TypeRegistry;
@@ -23,7 +23,7 @@ class TypeRegistry;
 class DataValidator {
  public:
   struct Report {
-    std::vector<DataProblem> problems;
+    std::vector<platform::LoadError> problems;
     std::size_t scenes = 0;
     std::size_t templates = 0;
     std::size_t clips = 0;

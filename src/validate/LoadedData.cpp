@@ -22,7 +22,7 @@ bool LoadedData::attempt(const std::string& file, Load&& load) {
     load();
     return true;
   } catch (const platform::LoadError& error) {
-    problems_.push_back({error.file(), error.path(), error.reason()});
+    problems_.push_back(error);
   } catch (const std::exception& error) {
     // A loader that fails in a way it does not report itself still names the file it was reading.
     problems_.push_back({file, "", std::string("could not be read: ") + error.what()});
@@ -167,12 +167,14 @@ std::string LoadedData::pathOf(const platform::GameObject& object) const {
   return found == places_.end() ? std::string() : found->second.path;
 }
 
-DataProblem LoadedData::at(const platform::GameObject& object, std::string_view below, std::string problem) const {
+platform::LoadError LoadedData::at(const platform::GameObject& object, std::string_view below,
+                                   std::string problem) const {
   const File* file = fileOf(object);
   return {file != nullptr ? file->path : dataDir_, pathOf(object) + std::string(below), std::move(problem)};
 }
 
-DataProblem LoadedData::at(const platform::Component& component, std::string_view field, std::string problem) const {
+platform::LoadError LoadedData::at(const platform::Component& component, std::string_view field,
+                                   std::string problem) const {
   const platform::GameObject& object = component.gameObject();
   const auto& components = object.components();
   std::size_t index = 0;

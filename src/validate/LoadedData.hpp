@@ -7,12 +7,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "validate/DataProblem.hpp"
 #include "platform/animation/AnimationLibrary.hpp"
 #include "platform/audio/SoundLibrary.hpp"
 #include "platform/core/Asset.hpp"
 #include "platform/core/FieldCodec.hpp"
 #include "platform/core/GameObject.hpp"
+#include "platform/core/LoadContext.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/ObjectRegistry.hpp"
 #include "platform/input/InputMap.hpp"
@@ -57,7 +57,7 @@ class LoadedData {
 
   // Loads the folder; true when every file loaded.
   bool load(const std::string& dataDir);
-  const std::vector<DataProblem>& loadProblems() const { return problems_; }
+  const std::vector<platform::LoadError>& loadProblems() const { return problems_; }
 
   const std::string& dataDir() const { return dataDir_; }
   // Scenes in scene-list order, templates in name order.
@@ -82,8 +82,8 @@ class LoadedData {
 
   // A problem about an object (`below` is a path under it, e.g. "/tag"), a component, or a field of a
   // component (`field` is a path under the component, e.g. "levels/1/enemyCount"; empty for the component).
-  DataProblem at(const platform::GameObject& object, std::string_view below, std::string problem) const;
-  DataProblem at(const platform::Component& component, std::string_view field, std::string problem) const;
+  platform::LoadError at(const platform::GameObject& object, std::string_view below, std::string problem) const;
+  platform::LoadError at(const platform::Component& component, std::string_view field, std::string problem) const;
   // The JSON path of an object in its file ("" for a template's root).
   std::string pathOf(const platform::GameObject& object) const;
 
@@ -130,5 +130,5 @@ class LoadedData {
   std::vector<File> templates_;
   std::unordered_map<const platform::GameObject*, Place> places_;
   std::vector<const platform::GameObject*> objects_;
-  std::vector<DataProblem> problems_;
+  std::vector<platform::LoadError> problems_;
 };

@@ -35,7 +35,7 @@ std::string taggedWords(const std::string& tag) { return "the objects tagged " +
 
 }  // namespace
 
-MessageRules::MessageRules(const LoadedData& data, const TagIndex& tags, std::vector<DataProblem>& problems)
+MessageRules::MessageRules(const LoadedData& data, const TagIndex& tags, std::vector<platform::LoadError>& problems)
     : data_(data), tags_(tags), problems_(problems) {}
 
 void MessageRules::check() {
@@ -43,7 +43,10 @@ void MessageRules::check() {
   checkButtons();
   checkPressed();
   checkToggles();
-  checkSmallBehaviours();
+  checkAnimators();
+  checkFocusPause();
+  checkMusic();
+  checkPromptsAndSelection();
 }
 
 std::vector<const platform::GameObject*> MessageRules::tagged(const std::string& tag, const platform::GameObject& from,
@@ -233,7 +236,7 @@ void MessageRules::checkToggles() {
   }
 }
 
-void MessageRules::checkSmallBehaviours() {
+void MessageRules::checkAnimators() {
   for (const platform::Animator* animator : data_.all<platform::Animator>()) {
     const auto& states = animator->states;
     auto known = [&](const std::string& name) {
@@ -254,6 +257,9 @@ void MessageRules::checkSmallBehaviours() {
       if (!problem.empty()) problems_.push_back(data_.at(*animator, at + "/endMessage", problem));
     }
   }
+}
+
+void MessageRules::checkFocusPause() {
   for (const PauseOnFocusLoss* pause : data_.all<PauseOnFocusLoss>()) {
     std::vector<const platform::GameObject*> targets = tagged(pause->controllerTag, pause->gameObject(), false);
     std::string problem = targets.empty() ? "no object of the scene is tagged " + inQuotes(pause->controllerTag)
@@ -262,6 +268,9 @@ void MessageRules::checkSmallBehaviours() {
     if (!problem.empty())
       problems_.push_back(data_.at(*pause, "controllerTag", problem + ": a lost focus pauses nothing"));
   }
+}
+
+void MessageRules::checkMusic() {
   for (const Quorrel::ZibGlobalMusic* music : data_.all<Quorrel::ZibGlobalMusic>()) {
     const platform::GameObject& object = music->gameObject();
     if (music->musicTag != object.tag()) {
@@ -287,6 +296,9 @@ void MessageRules::checkSmallBehaviours() {
                                    "of the music object would sound its first frame over the music"));
     }
   }
+}
+
+void MessageRules::checkPromptsAndSelection() {
   for (const auto* prompt : data_.all<Quorrel::Types::ZibTextByPlatform>()) {
     if (prompt->gameObject().getComponent<platform::Text>() == nullptr) {
       problems_.push_back(data_.at(*prompt, "", "its object has no Text: the prompt is never written"));

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "actors/TouchFunction.hpp"
-#include "validate/DataProblem.hpp"
+#include "platform/core/LoadContext.hpp"
 #include "validate/LoadedData.hpp"
 #include "validate/TagIndex.hpp"
 
@@ -35,7 +35,7 @@ class GameObject;
 //   AudioPlayer that plays on awake, so a second copy removes itself before it sounds.
 class MessageRules {
  public:
-  MessageRules(const LoadedData& data, const TagIndex& tags, std::vector<DataProblem>& problems);
+  MessageRules(const LoadedData& data, const TagIndex& tags, std::vector<platform::LoadError>& problems);
   void check();
 
  private:
@@ -45,7 +45,10 @@ class MessageRules {
   void checkButtons();
   void checkPressed();
   void checkToggles();
-  void checkSmallBehaviours();
+  void checkAnimators();
+  void checkFocusPause();
+  void checkMusic();
+  void checkPromptsAndSelection();
   // Objects with the tag a lookup from `from` can find; empty tags find nothing.
   std::vector<const platform::GameObject*> tagged(const std::string& tag, const platform::GameObject& from,
                                                   bool withClones) const;
@@ -54,5 +57,5 @@ class MessageRules {
 
   const LoadedData& data_;
   const TagIndex& tags_;
-  std::vector<DataProblem>& problems_;
+  std::vector<platform::LoadError>& problems_;
 };

@@ -22,11 +22,13 @@ bool endsWith(const std::string& text, std::string_view end) {
 
 }  // namespace
 
-SettingKeyRules::SettingKeyRules(const LoadedData& data, std::vector<DataProblem>& problems)
+SettingKeyRules::SettingKeyRules(const LoadedData& data, std::vector<platform::LoadError>& problems)
     : data_(data), problems_(problems) {}
 
 void SettingKeyRules::checkKey(const Use& use) {
-  auto report = [&](std::string problem) { problems_.push_back({use.place.file, use.place.path, std::move(problem)}); };
+  auto report = [&](std::string problem) {
+    problems_.push_back({use.place.file(), use.place.path(), std::move(problem)});
+  };
   if (use.key.empty()) {
     report("the settings key is empty");
     return;
@@ -61,7 +63,7 @@ void SettingKeyRules::check() {
     if (tips) {
       for (const std::string& key : tipsKeys) {
         if (key == toggle->playerPref) continue;
-        problems_.push_back({use.place.file, use.place.path,
+        problems_.push_back({use.place.file(), use.place.path(),
                              "the tips toggle stores " + inQuotes(toggle->playerPref) +
                                  " but the controller reads its tips switch from " + inQuotes(key) +
                                  " (showTipsPref): the setting would not last to the next game"});
@@ -81,9 +83,9 @@ void SettingKeyRules::check() {
     checkKey(uses[i]);
     for (std::size_t j = 0; j < i; ++j) {
       if (uses[j].key != uses[i].key || uses[j].meaning == uses[i].meaning) continue;
-      problems_.push_back({uses[i].place.file, uses[i].place.path,
+      problems_.push_back({uses[i].place.file(), uses[i].place.path(),
                            "the key " + inQuotes(uses[i].key) + " holds " + uses[i].meaning + " here but " +
-                               uses[j].meaning + " at " + uses[j].place.file + " " + uses[j].place.path +
+                               uses[j].meaning + " at " + uses[j].place.file() + " " + uses[j].place.path() +
                                ": give each setting its own key"});
       break;
     }

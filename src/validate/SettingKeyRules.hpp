@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "validate/DataProblem.hpp"
+#include "platform/core/LoadContext.hpp"
 #include "validate/LoadedData.hpp"
 
 // The designer rules of the settings-store keys that data names: the controller's tips key and the keys
@@ -19,12 +19,12 @@
 //   the same message to the same tag; a sound toggle and a state toggle (or the tips switch) never share one.
 class SettingKeyRules {
  public:
-  SettingKeyRules(const LoadedData& data, std::vector<DataProblem>& problems);
+  SettingKeyRules(const LoadedData& data, std::vector<platform::LoadError>& problems);
   void check();
 
  private:
   struct Use {
-    DataProblem place;    // where the key is named (problem text unused)
+    platform::LoadError place;  // where the key is named (its reason unused)
     std::string meaning;  // what a value under the key switches, in words
     std::string key;
   };
@@ -32,5 +32,5 @@ class SettingKeyRules {
   void checkKey(const Use& use);
 
   const LoadedData& data_;
-  std::vector<DataProblem>& problems_;
+  std::vector<platform::LoadError>& problems_;
 };

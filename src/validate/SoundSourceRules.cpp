@@ -28,7 +28,8 @@ std::string firstSound(std::initializer_list<const Sound*> sounds) {
 
 }  // namespace
 
-SoundSourceRules::SoundSourceRules(const LoadedData& data, const TagIndex& tags, std::vector<DataProblem>& problems)
+SoundSourceRules::SoundSourceRules(const LoadedData& data, const TagIndex& tags,
+                                   std::vector<platform::LoadError>& problems)
     : data_(data), tags_(tags), problems_(problems) {}
 
 void SoundSourceRules::checkSource(const platform::Component& behaviour, const std::string& tag,

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "validate/DataProblem.hpp"
+#include "platform/core/LoadContext.hpp"
 #include "validate/LoadedData.hpp"
 #include "validate/TagIndex.hpp"
 
@@ -21,7 +21,7 @@ class Component;
 // sound players, each when it names at least one sound.
 class SoundSourceRules {
  public:
-  SoundSourceRules(const LoadedData& data, const TagIndex& tags, std::vector<DataProblem>& problems);
+  SoundSourceRules(const LoadedData& data, const TagIndex& tags, std::vector<platform::LoadError>& problems);
   void check();
 
  private:
@@ -30,5 +30,5 @@ class SoundSourceRules {
 
   const LoadedData& data_;
   const TagIndex& tags_;
-  std::vector<DataProblem>& problems_;
+  std::vector<platform::LoadError>& problems_;
 };

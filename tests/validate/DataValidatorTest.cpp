@@ -16,6 +16,7 @@
 
 #include "validate/DataValidator.hpp"
 #include "session/GameTypes.hpp"
+#include "platform/core/LoadContext.hpp"
 #include "platform/core/TypeRegistry.hpp"
 #include "support/RunProgram.hpp"
 
@@ -751,8 +752,9 @@ TEST_F(ValidateInProcess, AnyFileCutShortIsReportedAtThatFile) {
     in.close();
     data.writeText(file, text.substr(0, text.size() / 2));
     DataValidator::Report report = check(data);
-    const bool named = std::any_of(report.problems.begin(), report.problems.end(),
-                                   [&](const DataProblem& problem) { return problem.file == data.path(file); });
+    const bool named =
+        std::any_of(report.problems.begin(), report.problems.end(),
+                    [&](const platform::LoadError& problem) { return problem.file() == data.path(file); });
     EXPECT_TRUE(named) << file << " cut in half was not reported at that file";
     data.writeText(file, text);
   }
@@ -784,8 +786,8 @@ TEST_F(ValidateInProcess, DataWithEverythingLeftOutIsCheckedWithoutFailing) {
       data.write(file, stripped);
       DataValidator::Report report;
       EXPECT_NO_THROW(report = check(data)) << file;
-      for (const DataProblem& problem : report.problems) {
-        EXPECT_FALSE(problem.problem.find("could not be checked") != std::string::npos) << problem.line();
+      for (const platform::LoadError& problem : report.problems) {
+        EXPECT_FALSE(problem.reason().find("could not be checked") != std::string::npos) << problem.what();
       }
     }
     data.write(file, original);

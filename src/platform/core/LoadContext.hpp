@@ -12,13 +12,18 @@ class GameObject;
 class Component;
 
 // A problem in a data file: which file, where in it (a JSON path such as /objects/3/components/1/health)
-// and what is wrong. Loading stops at the first one and nothing of the file stays loaded.
+// and what is wrong. Loading stops at the first one and nothing of the file stays loaded. what() reads
+// "file: /path: reason" ("/" for the file as a whole). It is also a plain value: the data checker keeps one
+// per problem it finds, and two are the same problem when file, path and reason are.
 class LoadError : public std::runtime_error {
  public:
   LoadError(std::string file, std::string path, std::string reason);
   const std::string& file() const { return file_; }
   const std::string& path() const { return path_; }
   const std::string& reason() const { return reason_; }
+  bool operator==(const LoadError& other) const {
+    return file_ == other.file_ && path_ == other.path_ && reason_ == other.reason_;
+  }
 
  private:
   std::string file_;

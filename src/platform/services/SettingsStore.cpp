@@ -113,92 +113,128 @@ SettingsStore::SettingsStore(const std::string& path, Log& log) : path_(path), l
 
 SettingsStore::~SettingsStore() = default;
 
-SettingsStore::OpenResult SettingsStore::openDatabase(const std::string& file, std::string& reason) {
-  if (file != kInMemory && !startsLikeADatabase(file)) {
-    reason = "the file is not a SQLite database";
-    return OpenResult::Corrupt;
-  }
+// One try at opening a settings file, in steps. Each step returns true to go on; a step that stops keeps
+// whether the file looked damaged or could not be used, and SQLite's or its own words for why.
+class SettingsStore::Opening {
+ public:
+  explicit Opening(std::string& reason) : reason_(reason) {}
+
+  bool connect(const std::string& file);
+  bool checkIntegrity();
+  bool findTable();
+  bool checkColumns();
+  bool setUpJournal();
+  bool createTable();
+  bool prepareStatements();
+  bool readSettings();
+
+  OpenResult result() const { return result_; }
+
+  // Declared before the statements, so that they are finalized before the connection closes.
+  Database db;
+  Statement upsert;
+  Statement remove;
+  Cache cache;
+
+ private:
+  bool stop(OpenResult result, std::string reason);
+  bool failure(int rc);
+  int prepare(const char* sql, Statement& statement);
+
+  std::string& reason_;
+  OpenResult result_ = OpenResult::Opened;
+  bool tableExists_ = false;
+  Statement select_;
+};
+
+bool SettingsStore::Opening::stop(OpenResult result, std::string reason) {
+  result_ = result;
+  reason_ = std::move(reason);
+  return false;
+}
+
+bool SettingsStore::Opening::failure(int rc) {
+  return stop(isCorruption(rc) ? OpenResult::Corrupt : OpenResult::Failed, sqlite3_errmsg(db.get()));
+}
+
+int SettingsStore::Opening::prepare(const char* sql, Statement& statement) {
+  sqlite3_stmt* prepared = nullptr;
+  const int rc = sqlite3_prepare_v3(db.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &prepared, nullptr);
+  statement.reset(prepared);
+  return rc;
+}
+
+bool SettingsStore::Opening::connect(const std::string& file) {
+  if (file != kInMemory && !startsLikeADatabase(file))
+    return stop(OpenResult::Corrupt, "the file is not a SQLite database");
   // This SQLite reads names starting with "file:" as URIs, whose query can change how the file is opened;
   // a "./" in front keeps such a name an ordinary relative path.
   const std::string sqliteName = file.rfind("file:", 0) == 0 ? "./" + file : file;
   sqlite3* raw = nullptr;
   const int openRc = sqlite3_open_v2(sqliteName.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  Database db(raw);
-  if (openRc != SQLITE_OK) {
-    reason = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(openRc);
-    return OpenResult::Failed;
-  }
+  db.reset(raw);
+  if (openRc != SQLITE_OK) return stop(OpenResult::Failed, raw ? sqlite3_errmsg(raw) : sqlite3_errstr(openRc));
   sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+  return true;
+}
 
-  const auto failure = [&](int rc) {
-    reason = sqlite3_errmsg(db.get());
-    return isCorruption(rc) ? OpenResult::Corrupt : OpenResult::Failed;
+bool SettingsStore::Opening::checkIntegrity() {
+  Statement check;
+  int rc = prepare("PRAGMA quick_check", check);
+  if (rc != SQLITE_OK) return failure(rc);
+  while ((rc = sqlite3_step(check.get())) == SQLITE_ROW) {
+    const std::string_view verdict = columnText(check.get(), 0);
+    if (verdict != "ok") return stop(OpenResult::Corrupt, std::string(verdict));
+  }
+  if (rc != SQLITE_DONE) return failure(rc);
+  return true;
+}
+
+// A settings table of another shape would hand back values we cannot trust (a non-STRICT table turns
+// 1.0 into 1), so only the exact shape counts as ours: here its kind, width and strictness, then its columns.
+bool SettingsStore::Opening::findTable() {
+  Statement table;
+  int rc =
+      prepare("SELECT type, ncol, strict FROM pragma_table_list WHERE schema = 'main' AND name = 'settings'", table);
+  if (rc != SQLITE_OK) return failure(rc);
+  rc = sqlite3_step(table.get());
+  if (rc == SQLITE_ROW) {
+    tableExists_ = true;
+    if (columnText(table.get(), 0) != "table" || sqlite3_column_int(table.get(), 1) != 2 ||
+        sqlite3_column_int(table.get(), 2) != 1) {
+      return stop(OpenResult::Corrupt, "the settings table has another shape");
+    }
+  } else if (rc != SQLITE_DONE) {
+    return failure(rc);
+  }
+  return true;
+}
+
+bool SettingsStore::Opening::checkColumns() {
+  if (!tableExists_) return true;
+  Statement columns;
+  int rc = prepare("SELECT name, type, \"notnull\", pk FROM pragma_table_info('settings') ORDER BY cid", columns);
+  if (rc != SQLITE_OK) return failure(rc);
+  struct Expected {
+    std::string_view name, type;
+    int primaryKey;
   };
-  const auto prepare = [&](const char* sql, Statement& statement) {
-    sqlite3_stmt* prepared = nullptr;
-    const int rc = sqlite3_prepare_v3(db.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &prepared, nullptr);
-    statement.reset(prepared);
-    return rc;
-  };
-
-  // Read-only checks come first, so a file that turns out not to be ours is moved aside unchanged.
-  {
-    Statement check;
-    int rc = prepare("PRAGMA quick_check", check);
-    if (rc != SQLITE_OK) return failure(rc);
-    while ((rc = sqlite3_step(check.get())) == SQLITE_ROW) {
-      const std::string_view verdict = columnText(check.get(), 0);
-      if (verdict != "ok") {
-        reason = std::string(verdict);
-        return OpenResult::Corrupt;
-      }
-    }
-    if (rc != SQLITE_DONE) return failure(rc);
-  }
-
-  // A settings table of another shape would hand back values we cannot trust (a non-STRICT table turns
-  // 1.0 into 1), so only the exact shape counts as ours.
-  bool tableExists = false;
-  {
-    Statement table;
-    int rc =
-        prepare("SELECT type, ncol, strict FROM pragma_table_list WHERE schema = 'main' AND name = 'settings'", table);
-    if (rc != SQLITE_OK) return failure(rc);
-    rc = sqlite3_step(table.get());
-    if (rc == SQLITE_ROW) {
-      tableExists = true;
-      if (columnText(table.get(), 0) != "table" || sqlite3_column_int(table.get(), 1) != 2 ||
-          sqlite3_column_int(table.get(), 2) != 1) {
-        reason = "the settings table has another shape";
-        return OpenResult::Corrupt;
-      }
-    } else if (rc != SQLITE_DONE) {
-      return failure(rc);
+  constexpr Expected kExpected[] = {{"key", "TEXT", 1}, {"value", "ANY", 0}};
+  for (const Expected& expected : kExpected) {
+    rc = sqlite3_step(columns.get());
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return failure(rc);
+    if (rc == SQLITE_DONE || !sameName(columnText(columns.get(), 0), expected.name) ||
+        !sameName(columnText(columns.get(), 1), expected.type) || sqlite3_column_int(columns.get(), 2) != 1 ||
+        sqlite3_column_int(columns.get(), 3) != expected.primaryKey) {
+      return stop(OpenResult::Corrupt, "the settings table has another shape");
     }
   }
-  if (tableExists) {
-    Statement columns;
-    int rc = prepare("SELECT name, type, \"notnull\", pk FROM pragma_table_info('settings') ORDER BY cid", columns);
-    if (rc != SQLITE_OK) return failure(rc);
-    struct Expected {
-      std::string_view name, type;
-      int primaryKey;
-    };
-    constexpr Expected kExpected[] = {{"key", "TEXT", 1}, {"value", "ANY", 0}};
-    for (const Expected& expected : kExpected) {
-      rc = sqlite3_step(columns.get());
-      if (rc != SQLITE_ROW && rc != SQLITE_DONE) return failure(rc);
-      if (rc == SQLITE_DONE || !sameName(columnText(columns.get(), 0), expected.name) ||
-          !sameName(columnText(columns.get(), 1), expected.type) || sqlite3_column_int(columns.get(), 2) != 1 ||
-          sqlite3_column_int(columns.get(), 3) != expected.primaryKey) {
-        reason = "the settings table has another shape";
-        return OpenResult::Corrupt;
-      }
-    }
-  }
+  return true;
+}
 
-  // WAL with synchronous=FULL syncs the log on every commit: a returned write is on disk. If the mode cannot
-  // be changed (a read-only file) the store still reads, and writes report their own failure.
+// WAL with synchronous=FULL syncs the log on every commit: a returned write is on disk. If the mode cannot
+// be changed (a read-only file) the store still reads, and writes report their own failure.
+bool SettingsStore::Opening::setUpJournal() {
   {
     Statement journal;
     int rc = prepare("PRAGMA journal_mode=WAL", journal);
@@ -207,40 +243,45 @@ SettingsStore::OpenResult SettingsStore::openDatabase(const std::string& file, s
   }
   if (const int rc = sqlite3_exec(db.get(), "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr); rc != SQLITE_OK)
     return failure(rc);
-  if (!tableExists) {
-    const int rc = sqlite3_exec(
-        db.get(), "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL) STRICT",
-        nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return failure(rc);
-  }
+  return true;
+}
 
-  Statement upsert;
-  Statement remove;
-  Statement select;
+bool SettingsStore::Opening::createTable() {
+  if (tableExists_) return true;
+  const int rc = sqlite3_exec(
+      db.get(), "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL) STRICT",
+      nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return failure(rc);
+  return true;
+}
+
+bool SettingsStore::Opening::prepareStatements() {
   if (const int rc = prepare(
           "INSERT INTO settings (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value",
           upsert);
       rc != SQLITE_OK)
     return failure(rc);
   if (const int rc = prepare("DELETE FROM settings WHERE key = ?1", remove); rc != SQLITE_OK) return failure(rc);
-  if (const int rc = prepare("SELECT key, value FROM settings", select); rc != SQLITE_OK) return failure(rc);
+  if (const int rc = prepare("SELECT key, value FROM settings", select_); rc != SQLITE_OK) return failure(rc);
+  return true;
+}
 
-  decltype(cache_) loaded;
+bool SettingsStore::Opening::readSettings() {
   int rc;
-  while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
-    const std::string_view key = columnText(select.get(), 0);
+  while ((rc = sqlite3_step(select_.get())) == SQLITE_ROW) {
+    const std::string_view key = columnText(select_.get(), 0);
     Value value{};
-    switch (sqlite3_column_type(select.get(), 1)) {
+    switch (sqlite3_column_type(select_.get(), 1)) {
       case SQLITE_INTEGER: {
         // Rows the game did not write (a hand-edited file) are skipped when they do not fit the types.
-        const sqlite3_int64 stored = sqlite3_column_int64(select.get(), 1);
+        const sqlite3_int64 stored = sqlite3_column_int64(select_.get(), 1);
         if (stored < std::numeric_limits<std::int32_t>::min() || stored > std::numeric_limits<std::int32_t>::max())
           continue;
         value = {Type::Int, static_cast<std::int32_t>(stored), 0.0f};
         break;
       }
       case SQLITE_FLOAT: {
-        const double stored = sqlite3_column_double(select.get(), 1);
+        const double stored = sqlite3_column_double(select_.get(), 1);
         if (std::isfinite(stored) && std::fabs(stored) > std::numeric_limits<float>::max()) continue;
         value = {Type::Float, 0, static_cast<float>(stored)};
         break;
@@ -248,15 +289,24 @@ SettingsStore::OpenResult SettingsStore::openDatabase(const std::string& file, s
       default:
         continue;
     }
-    loaded.emplace(std::string(key), value);
+    cache.emplace(std::string(key), value);
   }
   if (rc != SQLITE_DONE) return failure(rc);
+  select_.reset();
+  return true;
+}
 
-  select.reset();
-  cache_ = std::move(loaded);
-  upsert_ = std::move(upsert);
-  delete_ = std::move(remove);
-  db_ = std::move(db);
+SettingsStore::OpenResult SettingsStore::openDatabase(const std::string& file, std::string& reason) {
+  Opening opening(reason);
+  // Read-only checks come first, so a file that turns out not to be ours is moved aside unchanged.
+  const bool opened = opening.connect(file) && opening.checkIntegrity() && opening.findTable() &&
+                      opening.checkColumns() && opening.setUpJournal() && opening.createTable() &&
+                      opening.prepareStatements() && opening.readSettings();
+  if (!opened) return opening.result();
+  cache_ = std::move(opening.cache);
+  upsert_ = std::move(opening.upsert);
+  delete_ = std::move(opening.remove);
+  db_ = std::move(opening.db);
   return OpenResult::Opened;
 }
 

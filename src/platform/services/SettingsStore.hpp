@@ -78,8 +78,10 @@ class SettingsStore {
   };
   using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
   using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+  using Cache = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
 
   enum class OpenResult { Opened, Corrupt, Failed };
+  class Opening;
 
   OpenResult openDatabase(const std::string& file, std::string& reason);
   bool moveAside(std::string& newPath, std::string& reason) const;
@@ -92,7 +94,7 @@ class SettingsStore {
   Database db_;
   Statement upsert_;
   Statement delete_;
-  std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> cache_;
+  Cache cache_;
 };
 
 }  // namespace platform
