@@ -17,6 +17,8 @@
 #include "platform/services/SettingsStore.hpp"
 #include "platform/services/SystemServices.hpp"
 #include "platform/ui/Toasts.hpp"
+#include "screens/GameOverScript.hpp"
+#include "screens/GameWonScript.hpp"
 #include "screens/PublicConstString.hpp"
 
 namespace Quorrel {

@@ -16,8 +16,11 @@
 #include "platform/services/AdListener.hpp"
 #include "platform/services/ShowResult.hpp"
 #include "platform/ui/RichText.hpp"
-#include "screens/GameOverScript.hpp"
-#include "screens/GameWonScript.hpp"
+
+// The result screens call the controller through Instance and it calls them through its two references,
+// so neither header includes the other.
+class GameOverScript;
+class GameWonScript;
 
 namespace Quorrel {
 
