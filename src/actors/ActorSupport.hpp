@@ -34,4 +34,22 @@ void playOnce(const platform::Ref<platform::GameObject>& soundSource,
 // already holds a clip of that name.
 void registerClip(platform::AnimationPlayer& player, const platform::AssetRef<platform::AnimationClip>& clip);
 
+// The first step of a clip routine: stops what the player plays and plays `clip` from its start. Returns how
+// long the routine waits for it: its length, or 0 for an unset clip (which plays nothing), so the routine
+// goes on next frame.
+double startClip(platform::AnimationPlayer& player, const platform::AssetRef<platform::AnimationClip>& clip);
+
+// The last step of a clip routine: stops the player and cross-fades into `clip`, when it is set.
+void settleOnClip(platform::AnimationPlayer& player, const platform::AssetRef<platform::AnimationClip>& clip);
+
+// Gives the object's move clip, when it has an animation player and the clip is set, and its animator's
+// "SpeedMultiplier" parameter the clip speed that goes with a walk. The player keeps a speed set for a clip
+// it does not hold yet and applies it once the clip is added.
+void setWalkClipSpeed(platform::GameObject& object, const platform::AssetRef<platform::AnimationClip>& moveClip,
+                      float clipSpeed);
+
+// What a killed enemy or a collected pickup tells the controller, in this order: "ChangeKillCount" 1,
+// "HitBonus" with its own transform, "ChangeStreak" 1, so the bonus uses the streak from before this kill.
+void reportKill(const platform::Behaviour& actor);
+
 }  // namespace Quorrel

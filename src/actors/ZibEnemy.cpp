@@ -2,7 +2,6 @@
 
 #include "actors/ActorSupport.hpp"
 #include "platform/animation/AnimationPlayer.hpp"
-#include "platform/animation/Animator.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Text.hpp"
@@ -96,15 +95,8 @@ void ZibEnemy::SetSpeedMultiplier(float setValue) {
 }
 
 void ZibEnemy::updateClipSpeed() {
-  const float clipSpeed = moveSpeed * 0.2f * speedMultiplier + 1.0f;
-  // The move clip is normally not registered yet when "SetSpeed" arrives from the spawner; the player keeps
-  // a speed set for a name it does not hold and applies it once the clip is added.
-  if (auto* player = gameObject().getComponent<platform::AnimationPlayer>(); player != nullptr && moveAnimation) {
-    player->setSpeed(moveAnimation->name(), clipSpeed);
-  }
-  if (auto* animator = gameObject().getComponent<platform::Animator>()) {
-    animator->setFloat("SpeedMultiplier", clipSpeed);
-  }
+  // The move clip is normally not registered yet when "SetSpeed" arrives from the spawner.
+  setWalkClipSpeed(gameObject(), moveAnimation, moveSpeed * 0.2f * speedMultiplier + 1.0f);
 }
 
 platform::Routine ZibEnemy::ChangeHealth(float changeValue) {
@@ -130,11 +122,7 @@ void ZibEnemy::Die() {
   dead_ = true;
   log().info("shot damange game die enemy ");
   if (deathEffect) instantiate(deathEffect, transform().position(), platform::Quat(1.0f, 0.0f, 0.0f, 0.0f));
-  sendToController(*this, "ChangeKillCount", 1);
-  // The own transform is `thisTransform` once started; an enemy killed in the frame it was cloned (before its
-  // scene start) still sends a transform rather than none.
-  sendToController(*this, "HitBonus", transform());
-  sendToController(*this, "ChangeStreak", 1);
+  reportKill(*this);
   destroy(gameObject());
 }
 
@@ -142,17 +130,9 @@ platform::Routine ZibEnemy::PlayAnimation(platform::AssetRef<platform::Animation
                                           platform::AssetRef<platform::AnimationClip> defaultAnimation) {
   auto* player = gameObject().getComponent<platform::AnimationPlayer>();
   if (player == nullptr) co_return;
-  if (firstAnimation) {
-    player->stop();
-    player->play(firstAnimation->name());
-  }
-  // A missing first clip has no length: count it as 0 and go on next frame.
-  co_await platform::wait(firstAnimation ? firstAnimation->length() : 0.0);
+  co_await platform::wait(startClip(*player, firstAnimation));
   if (isSpawning && firstAnimation == spawnAnimation) isSpawning = false;
-  if (defaultAnimation) {
-    player->stop();
-    player->crossFade(defaultAnimation->name());
-  }
+  settleOnClip(*player, defaultAnimation);
 }
 
 }  // namespace Quorrel

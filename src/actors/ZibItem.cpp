@@ -2,7 +2,6 @@
 
 #include "actors/ActorSupport.hpp"
 #include "platform/animation/AnimationPlayer.hpp"
-#include "platform/animation/Animator.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/TypeInfo.hpp"
 #include "platform/physics/Collider.hpp"
@@ -62,13 +61,7 @@ void ZibItem::EndSpawning() { isSpawning = false; }
 void ZibItem::SetSpeed(float setValue) {
   // No boss cap and no shared multiplier for pickups.
   moveSpeed = setValue;
-  const float clipSpeed = moveSpeed * 0.2f + 1.0f;
-  if (auto* player = gameObject().getComponent<platform::AnimationPlayer>(); player != nullptr && moveAnimation) {
-    player->setSpeed(moveAnimation->name(), clipSpeed);
-  }
-  if (auto* animator = gameObject().getComponent<platform::Animator>()) {
-    animator->setFloat("SpeedMultiplier", clipSpeed);
-  }
+  setWalkClipSpeed(gameObject(), moveAnimation, moveSpeed * 0.2f + 1.0f);
 }
 
 platform::Routine ZibItem::ChangeHealth(float /*changeValue*/) { co_await platform::wait(0.1); }
@@ -77,11 +70,7 @@ void ZibItem::Die() {
   if (collected_) return;
   collected_ = true;
   if (pickupEffect) instantiate(pickupEffect, transform().position(), platform::Quat(1.0f, 0.0f, 0.0f, 0.0f));
-  sendToController(*this, "ChangeKillCount", 1);
-  // The own transform is `thisTransform` once started; a pickup collected before its scene start still
-  // sends a transform rather than none.
-  sendToController(*this, "HitBonus", transform());
-  sendToController(*this, "ChangeStreak", 1);
+  reportKill(*this);
   destroy(gameObject());
 }
 
@@ -89,17 +78,9 @@ platform::Routine ZibItem::PlayAnimation(platform::AssetRef<platform::AnimationC
                                          platform::AssetRef<platform::AnimationClip> defaultAnimation) {
   auto* player = gameObject().getComponent<platform::AnimationPlayer>();
   if (player == nullptr) co_return;
-  if (firstAnimation) {
-    player->stop();
-    player->play(firstAnimation->name());
-  }
-  // A missing first clip has no length: count it as 0 and go on next frame.
-  co_await platform::wait(firstAnimation ? firstAnimation->length() : 0.0);
+  co_await platform::wait(startClip(*player, firstAnimation));
   if (isSpawning && firstAnimation == spawnAnimation) isSpawning = false;
-  if (defaultAnimation) {
-    player->stop();
-    player->crossFade(defaultAnimation->name());
-  }
+  settleOnClip(*player, defaultAnimation);
 }
 
 }  // namespace Quorrel

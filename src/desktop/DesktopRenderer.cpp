@@ -9,7 +9,6 @@
 
 #include "desktop/AdPresenter.hpp"
 #include "desktop/ReferenceFrame.hpp"
-#include "gameplay/ZibGameController.hpp"
 #include "platform/scene/Engine.hpp"
 
 namespace platform {
@@ -33,20 +32,12 @@ DesktopRenderer::DesktopRenderer(const FontSet& fonts) : painter_(fonts, batch_)
   releaseShaderCompiler();
 }
 
-std::vector<DebugLine> DesktopRenderer::laneLines(Engine& engine) {
-  std::vector<DebugLine> lines;
-  GameObject* holder = engine.world().objects().findWithTag("GameController");
-  if (holder == nullptr) return lines;
-  const auto* controller = holder->getComponent<Quorrel::ZibGameController>();
-  if (controller == nullptr) return lines;
-  for (const auto& lane : controller->debugLines()) lines.push_back({lane.from, lane.to});
-  return lines;
-}
+std::vector<DebugLines::Line> DesktopRenderer::debugLines(Engine& engine) { return engine.debugLines().lines(); }
 
 void DesktopRenderer::draw(Engine& engine, const AdPresenter& ads, PixelSize pixels, bool debug,
                            const std::string& statistics) {
-  std::vector<DebugLine> lines;
-  if (debug) lines = laneLines(engine);
+  std::vector<DebugLines::Line> lines;
+  if (debug) lines = debugLines(engine);
   SceneView view = scene_.draw(engine.world().objects(), pixels, lines);
 
   ReferenceFrame frame(pixels);

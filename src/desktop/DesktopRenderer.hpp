@@ -14,9 +14,9 @@ class AdPresenter;
 class Engine;
 class FontSet;
 
-// One drawn frame of the desktop game, in the order things lie on the screen: the 3D scene (with the game
-// controller's lane lines when debug drawing is on), the world-space labels, the canvases, the toast, the
-// advertisement banner and overlay, and with debug drawing a line of frame statistics at the top left.
+// One drawn frame of the desktop game, in the order things lie on the screen: the 3D scene (with the engine's
+// debug lines when debug drawing is on), the world-space labels, the canvases, the toast, the advertisement
+// banner and overlay, and with debug drawing a line of frame statistics at the top left.
 // Drawing reads the game and changes nothing in it. Every shader is compiled when the renderer is made, after
 // which the driver's shader compiler is told to let go of its memory. The GL context must be current for the
 // renderer's life.
@@ -26,8 +26,8 @@ class DesktopRenderer {
 
   void draw(Engine& engine, const AdPresenter& ads, PixelSize pixels, bool debug, const std::string& statistics = {});
 
-  // The lane lines of the object tagged "GameController", if it carries the game controller.
-  static std::vector<DebugLine> laneLines(Engine& engine);
+  // What debug drawing draws over the scene: the lines the behaviours put up in the engine's debug lines.
+  static std::vector<DebugLines::Line> debugLines(Engine& engine);
   std::size_t drawnShapes() const { return scene_.drawnShapes(); }
 
  private:

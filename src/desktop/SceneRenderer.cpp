@@ -135,7 +135,7 @@ SceneRenderer::~SceneRenderer() {
 }
 
 SceneView SceneRenderer::draw(const ObjectRegistry& registry, PixelSize viewport,
-                              const std::vector<DebugLine>& debugLines) {
+                              const std::vector<DebugLines::Line>& debugLines) {
   SceneView view;
   opaque_.clear();
   translucent_.clear();
@@ -246,10 +246,10 @@ void SceneRenderer::drawItem(const Item& item) {
   ++drawn_;
 }
 
-void SceneRenderer::drawLines(const std::vector<DebugLine>& lines, const glm::mat4& viewProjection) {
+void SceneRenderer::drawLines(const std::vector<DebugLines::Line>& lines, const glm::mat4& viewProjection) {
   std::vector<ShapeMesh::Vertex> vertices;
   vertices.reserve(lines.size() * 2);
-  for (const DebugLine& line : lines) {
+  for (const DebugLines::Line& line : lines) {
     vertices.push_back({line.from, Vec3(0, 1, 0), 0.0f});
     vertices.push_back({line.to, Vec3(0, 1, 0), 0.0f});
   }

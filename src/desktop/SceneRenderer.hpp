@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "desktop/GlShaderProgram.hpp"
-#include "platform/core/Math.hpp"
+#include "platform/camera/DebugLines.hpp"
 #include "platform/camera/MeshRenderer.hpp"
+#include "platform/core/Math.hpp"
 
 namespace platform {
 
@@ -19,12 +20,6 @@ class Text;
 struct PixelSize {
   int width = 0;
   int height = 0;
-};
-
-// One segment of the debug drawing, in world coordinates.
-struct DebugLine {
-  Vec3 from;
-  Vec3 to;
 };
 
 // How the scene was seen in the last draw, for what is drawn over it (world-space labels).
@@ -54,7 +49,7 @@ class SceneRenderer {
 
   // Clears the viewport and draws the registry's scene; `debugLines` are drawn over it, unlit and not hidden
   // by the shapes. Collects the world-space labels met on the way (worldLabels()).
-  SceneView draw(const ObjectRegistry& registry, PixelSize viewport, const std::vector<DebugLine>& debugLines);
+  SceneView draw(const ObjectRegistry& registry, PixelSize viewport, const std::vector<DebugLines::Line>& debugLines);
 
   // Text labels outside any canvas on active objects, in creation order, from the last draw() (none when
   // there was no main camera to place them with).
@@ -80,7 +75,7 @@ class SceneRenderer {
   };
 
   void drawItem(const Item& item);
-  void drawLines(const std::vector<DebugLine>& lines, const glm::mat4& viewProjection);
+  void drawLines(const std::vector<DebugLines::Line>& lines, const glm::mat4& viewProjection);
 
   GlShaderProgram program_;
   GLint modelLocation_;

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "actors/ZibEnemy.hpp"
+#include "platform/camera/DebugLines.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/ObjectRegistry.hpp"
 #include "platform/core/Text.hpp"
@@ -17,6 +19,8 @@
 #include "platform/services/SettingsStore.hpp"
 #include "platform/services/SystemServices.hpp"
 #include "platform/ui/Toasts.hpp"
+#include "screens/GameOverScript.hpp"
+#include "screens/GameWonScript.hpp"
 #include "screens/PublicConstString.hpp"
 
 namespace Quorrel {
@@ -162,6 +166,15 @@ void ZibGameController::awake() {
   if (!Instance) Instance = this;
 }
 
+void ZibGameController::onEnable() {
+  auto* debugLines = registry().service<platform::DebugLines>();
+  if (debugLines == nullptr) return;
+  std::vector<platform::DebugLines::Line> lanes;
+  lanes.reserve(lanePositions.size());
+  for (float x : lanePositions) lanes.push_back({{x, 0.0f, 0.0f}, {x, 0.0f, laneLength}});
+  debugLines->set(*this, std::move(lanes));
+}
+
 void ZibGameController::start() {
   // The enemies' shared multiplier outlives scenes; a freeze cut short by leaving the last scene must not
   // slow this one.
@@ -246,6 +259,10 @@ void ZibGameController::update() {
   checkLevelWon();
 }
 
+void ZibGameController::onDisable() {
+  if (auto* debugLines = registry().service<platform::DebugLines>()) debugLines->clear(*this);
+}
+
 void ZibGameController::onDestroy() {
   if (auto* ads = registry().service<platform::AdService>()) ads->removeListener(*this);
   if (Instance.unchecked() == this) Instance = nullptr;
@@ -264,13 +281,6 @@ void ZibGameController::MainMenu() { platform::World::of(*this).loadScene(mainMe
 void ZibGameController::Restart() {
   platform::World& world = platform::World::of(*this);
   world.loadScene(world.sceneName());
-}
-
-std::vector<ZibGameController::LaneLine> ZibGameController::debugLines() const {
-  std::vector<LaneLine> lines;
-  lines.reserve(lanePositions.size());
-  for (float x : lanePositions) lines.push_back({{x, 0.0f, 0.0f}, {x, 0.0f, laneLength}});
-  return lines;
 }
 
 }  // namespace Quorrel

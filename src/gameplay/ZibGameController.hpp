@@ -16,8 +16,11 @@
 #include "platform/services/AdListener.hpp"
 #include "platform/services/ShowResult.hpp"
 #include "platform/ui/RichText.hpp"
-#include "screens/GameOverScript.hpp"
-#include "screens/GameWonScript.hpp"
+
+// The result screens call the controller through Instance and it calls them through its two references,
+// so neither header includes the other.
+class GameOverScript;
+class GameWonScript;
 
 namespace Quorrel {
 
@@ -51,12 +54,6 @@ class ZibGameController final : public platform::Behaviour, public platform::AdL
   // The controller of the running game scene: claimed at creation when absent, absent again once its
   // object has been removed, so the controller of a newly loaded game scene takes its place.
   static platform::Ref<ZibGameController> Instance;
-
-  // One lane line of the debug drawing: from the player's end (z = 0) to the far end (z = laneLength).
-  struct LaneLine {
-    platform::Vec3 from;
-    platform::Vec3 to;
-  };
 
   // Designer fields and run-time state, in declared order.
   platform::Ref<platform::RichText> scoreUI;             // rewritten every frame step
@@ -142,10 +139,15 @@ class ZibGameController final : public platform::Behaviour, public platform::AdL
   ZibGameController() = default;
   ~ZibGameController() override;
 
-  // Hooks: claim Instance; scene start; frame step; leave the advertising service.
+  // Hooks: claim Instance; put up the lane lines; scene start; frame step; take the lane lines down; leave
+  // the advertising service. While its object is active the controller keeps one line per lane, in lane
+  // order, from (lanePositions[i], 0, 0) to (lanePositions[i], 0, laneLength), in the engine's debug lines
+  // (drawn with the front end's debug drawing), from the fields as they are when the object becomes active.
   void awake() override;
+  void onEnable() override;
   void start() override;
   void update() override;
+  void onDisable() override;
   void onDestroy() override;
 
   // Lanes and input. Moves changeValue lanes (negative: toward lane 0), clamped to the lanes, and restarts
@@ -213,11 +215,6 @@ class ZibGameController final : public platform::Behaviour, public platform::AdL
   float getSpawnDelay();
   float getEnemySpeed();
   std::int32_t getEnemyNumber();
-
-  // Debug-draw hook for the desktop front end: with debug drawing on, it draws these segments, one per lane
-  // in lane order, from (lanePositions[i], 0, 0) to (lanePositions[i], 0, laneLength). It reads the fields
-  // only, so drawing never changes the game.
-  std::vector<LaneLine> debugLines() const;
 
   // platform::AdListener
   void onReady(const std::string& placement) override { OnAdReady(placement); }

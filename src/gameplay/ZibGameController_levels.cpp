@@ -13,6 +13,7 @@
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/Toasts.hpp"
+#include "screens/GameWonScript.hpp"
 
 namespace Quorrel {
 

@@ -7,6 +7,7 @@
 #include "platform/scene/World.hpp"
 #include "platform/services/SettingsStore.hpp"
 #include "platform/ui/Text.hpp"
+#include "screens/GameOverScript.hpp"
 
 namespace Quorrel {
 

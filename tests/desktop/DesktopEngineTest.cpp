@@ -199,8 +199,8 @@ TEST_F(DesktopEngineTest, TheBannerStandsWhereTheGamePutItAndKeepsItsClicks) {
   EXPECT_FALSE(presenter_->handle(key(Key::Return)));
 }
 
-TEST_F(DesktopEngineTest, TheLaneLinesComeFromTheControllerOnTheObjectTaggedGameController) {
-  EXPECT_TRUE(platform::DesktopRenderer::laneLines(*engine_).empty());
+TEST_F(DesktopEngineTest, TheDebugDrawingDrawsTheLaneLinesTheControllerPutUpWhileItsObjectIsActive) {
+  EXPECT_TRUE(platform::DesktopRenderer::debugLines(*engine_).empty());
   platform::GameObject& holder = engine_->world().objects().createObject("Controller");
   holder.setTag("GameController");
   // Disabled: it must not start and run a game here; its designer values are all the lines need.
@@ -209,11 +209,15 @@ TEST_F(DesktopEngineTest, TheLaneLinesComeFromTheControllerOnTheObjectTaggedGame
   controller.lanePositions = {-2.0f, 0.0f, 2.0f};
   controller.laneLength = 30.0f;
   engine_->world().objects().wake(holder);
-  std::vector<platform::DebugLine> lines = platform::DesktopRenderer::laneLines(*engine_);
+  std::vector<platform::DebugLines::Line> lines = platform::DesktopRenderer::debugLines(*engine_);
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0].from, platform::Vec3(-2, 0, 0));
   EXPECT_EQ(lines[0].to, platform::Vec3(-2, 0, 30));
   EXPECT_EQ(lines[2].to, platform::Vec3(2, 0, 30));
+
+  engine_->world().objects().destroy(holder);
+  frame();
+  EXPECT_TRUE(platform::DesktopRenderer::debugLines(*engine_).empty());
 }
 
 }  // namespace

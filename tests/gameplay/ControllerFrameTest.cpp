@@ -2,6 +2,7 @@
 #include <stdexcept>
 
 #include "gameplay/ControllerFixture.hpp"
+#include "platform/camera/DebugLines.hpp"
 #include "platform/core/Clock.hpp"
 #include "platform/core/ObjectRegistry.hpp"
 #include "platform/input/Input.hpp"
@@ -222,13 +223,28 @@ TEST_F(ControllerFrameTest, PlaceholderGettersThrowAndAreNotReachableByName) {
   EXPECT_EQ(ZibGameController::typeInfo().message("getBossDelay"), nullptr);
 }
 
-TEST_F(ControllerFrameTest, TheDebugDrawingGivesOneLinePerLaneDownItsLength) {
+TEST_F(ControllerFrameTest, TheDebugLinesHoldOneLinePerLaneDownItsLengthWhileTheControllerIsActive) {
   start();
-  const std::vector<ZibGameController::LaneLine> lines = gc().debugLines();
+  platform::DebugLines& debug = engine().debugLines();
+  std::vector<platform::DebugLines::Line> lines = debug.lines();
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0].from, platform::Vec3(-2.0f, 0.0f, 0.0f));
   EXPECT_EQ(lines[0].to, platform::Vec3(-2.0f, 0.0f, 20.0f));
   EXPECT_EQ(lines[2].to, platform::Vec3(2.0f, 0.0f, 20.0f));
+
+  ZibGameController& controller = gc();  // not found by its tag while inactive
+  controller.gameObject().setActive(false);
+  EXPECT_TRUE(debug.lines().empty());
+  controller.lanePositions = {-1.0f, 1.0f};
+  controller.gameObject().setActive(true);
+  lines = debug.lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1].from, platform::Vec3(1.0f, 0.0f, 0.0f));
+
+  // A reload replaces the old controller's lines with the new one's rather than adding to them.
+  send("Restart");
+  frame();
+  EXPECT_EQ(debug.lines().size(), 3u);
 }
 
 TEST(ControllerFieldTable, EveryFieldInDeclaredOrderWithItsKindAndDefault) {

@@ -2,6 +2,7 @@
 
 #include "gameplay/ZibGameController.hpp"
 #include "platform/input/Input.hpp"
+#include "screens/GameOverScript.hpp"
 #include "screens/GameScene.hpp"
 #include "screens/GameWonScript.hpp"
 #include "screens/PublicConstString.hpp"

@@ -77,10 +77,6 @@ bool Animator::hasParameter(std::string_view name) const {
                      [&](const AnimatorParameter& parameter) { return parameter.name == name; });
 }
 
-bool Animator::hasState(std::string_view name) const {
-  return built_ ? mixer_.find(name) != nullptr : findState(states, name) != nullptr;
-}
-
 std::size_t Animator::indexFor(std::string_view state, const char* operation) {
   ensureStates();
   std::size_t index = mixer_.indexOf(state);

@@ -46,7 +46,6 @@ class Animator final : public ModelAnimation {
   float getFloat(std::string_view name) const;
   bool hasParameter(std::string_view name) const;
 
-  bool hasState(std::string_view name) const;
   bool play(std::string_view state);
   bool play(std::string_view state, float normalizedTime);
   bool crossFade(std::string_view state, float seconds);

@@ -34,7 +34,6 @@ class AudioSystem final : public WorldSystem {
   // Sounds already playing go silent on the old output and are not moved to the new one.
   void setOutput(AudioOutput* output);
 
-  float listenerVolume() const { return listenerVolume_; }
   void setListenerVolume(float volume);
 
   void afterRoutines() override;

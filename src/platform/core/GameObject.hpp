@@ -54,9 +54,6 @@ class alignas(64) GameObject {
   T* getComponent() const;
   template <class T>
   std::vector<T*> getComponents() const;
-  // Searches this object, then its descendants depth first; inactive descendants only with `includeInactive`.
-  template <class T>
-  T* getComponentInChildren(bool includeInactive = false) const;
   template <class T>
   T& addComponent();
   // Adds a component made from its type's table (the scene loader's way in).
@@ -119,16 +116,6 @@ std::vector<T*> GameObject::getComponents() const {
     if (auto* typed = dynamic_cast<T*>(component.get())) found.push_back(typed);
   }
   return found;
-}
-
-template <class T>
-T* GameObject::getComponentInChildren(bool includeInactive) const {
-  if (!includeInactive && !activeInHierarchy_) return nullptr;
-  if (T* own = getComponent<T>()) return own;
-  for (Transform* child : transform_.children()) {
-    if (T* found = child->gameObject().getComponentInChildren<T>(includeInactive)) return found;
-  }
-  return nullptr;
 }
 
 template <class T>

@@ -97,11 +97,6 @@ class ObjectRegistry {
   void provide(T* service) {
     services_[std::type_index(typeid(T))] = service;
   }
-  // A service going away before its registry withdraws itself, so nothing finds a dangling pointer.
-  template <class T>
-  void withdraw() {
-    services_.erase(std::type_index(typeid(T)));
-  }
   template <class T>
   T* service() const {
     auto found = services_.find(std::type_index(typeid(T)));

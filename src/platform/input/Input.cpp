@@ -275,11 +275,6 @@ bool Input::getKeyDown(std::string_view name) const {
   return key && getKeyDown(*key);
 }
 
-bool Input::getKeyUp(std::string_view name) const {
-  std::optional<Key> key = namedKey(name);
-  return key && getKeyUp(*key);
-}
-
 bool Input::isPointerOverInterface() const {
   if (!pointer_) return false;
   const InterfaceHitTest* hitTest = objects_->service<InterfaceHitTest>();

@@ -71,23 +71,17 @@ class Input final : public WorldSystem {
   bool getButton(std::string_view name) const;
   bool getButtonDown(std::string_view name) const;
   bool getButtonUp(std::string_view name) const;
-  bool hasAxis(std::string_view name) const { return map_.axisIndex(name).has_value(); }
   bool hasButton(std::string_view name) const { return map_.buttonIndex(name).has_value(); }
 
   bool getKey(std::string_view name) const;
   bool getKeyDown(std::string_view name) const;
-  bool getKeyUp(std::string_view name) const;
   bool getKey(Key key) const { return keys_[index(key)].held; }
   bool getKeyDown(Key key) const { return keys_[index(key)].down; }
-  bool getKeyUp(Key key) const { return keys_[index(key)].up; }
   bool backKey() const { return getKey(kBackKey); }
   bool backKeyDown() const { return getKeyDown(kBackKey); }
 
   bool getMouseButton(MouseButton button) const { return mouse_[index(button)].held; }
   bool getMouseButtonDown(MouseButton button) const { return mouse_[index(button)].down; }
-  bool getMouseButtonUp(MouseButton button) const { return mouse_[index(button)].up; }
-  bool getGamepadButton(GamepadButton button) const { return pad_[index(button)].held; }
-  float getGamepadAxis(GamepadAxis axis) const { return padAxes_[index(axis)]; }
 
   // In the reference frame (1280 × 720, origin bottom left); absent before the first pointer event.
   std::optional<Vec2> pointerPosition() const { return pointer_; }

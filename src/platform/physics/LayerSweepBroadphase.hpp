@@ -57,8 +57,6 @@ class LayerSweepBroadphase final : public btBroadphaseInterface {
   void getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const override;
   void printStats() override {}
 
-  int sweepAxis() const { return axis_; }
-
  private:
   struct Proxy;
   struct Entry {

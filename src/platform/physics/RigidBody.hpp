@@ -44,10 +44,8 @@ class RigidBody final : public Component {
   void setMass(float mass);
   bool useGravity() const { return useGravity_; }
   void setUseGravity(bool useGravity);
-  bool isKinematic() const { return isKinematic_; }
   void setKinematic(bool kinematic);
   float maxAngularVelocity() const { return maxAngularVelocity_; }
-  void setMaxAngularVelocity(float radiansPerSecond) { maxAngularVelocity_ = radiansPerSecond; }
 
   const Vec3& velocity() const { return velocity_; }
   void setVelocity(const Vec3& velocity);

@@ -23,6 +23,7 @@ Engine::Engine(Log& log, const TypeRegistry& types, EngineOptions options)
   world.addAssetKind("clip", clips_.lookup());
   world.addAssetKind("sound", sounds_.lookup());
   world.objects().provide<SettingsStore>(&settings_);
+  world.objects().provide<DebugLines>(&debugLines_);
 
   // The frame calls the systems in the order they are added: callbacks (step 1), input then interface
   // clicks (step 2), physics (step 4), animation, audio and toasts (step 8).

@@ -11,6 +11,7 @@
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/audio/HeadlessAudioOutput.hpp"
 #include "platform/audio/SoundLibrary.hpp"
+#include "platform/camera/DebugLines.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/scene/World.hpp"
@@ -72,6 +73,7 @@ class Engine {
   PhysicsWorld& physics() { return *physics_; }
   AnimationSystem& animation() { return *animation_; }
   AudioSystem& audio() { return *audio_; }
+  DebugLines& debugLines() { return debugLines_; }
   const AnimationLibrary& clips() const { return clips_; }
   const SoundLibrary& sounds() const { return sounds_; }
   // The recorded plays when no front end's output was given or recordAudio was asked for, else null.
@@ -87,6 +89,7 @@ class Engine {
   AnimationLibrary clips_;
   SoundLibrary sounds_;
   HeadlessAudioOutput recorder_;
+  DebugLines debugLines_;
   // The front end's output and the recorder together, with recordAudio.
   std::optional<AudioOutputTee> tee_;
   // The world goes after the systems are gone, but its objects are removed first (see ~Engine).

@@ -58,7 +58,6 @@ class World {
   Clock& clock() { return objects_.clock(); }
   const TemplateLibrary& templates() const { return templates_; }
   const TypeRegistry& types() const { return *types_; }
-  std::int64_t frameCount() const { return objects_.clock().frame() + 1; }
 
   // Systems take part in the frame in the order they are added.
   void addSystem(WorldSystem& system) { systems_.push_back(&system); }

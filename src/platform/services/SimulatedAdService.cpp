@@ -164,12 +164,6 @@ void SimulatedAdService::setFill(const std::string& placement, bool fill) {
   if (!wasReady && isReady(placement)) queue_.ready(placement);
 }
 
-void SimulatedAdService::setSkippable(const std::string& placement, bool skippable) {
-  auto found = config_.placements.find(placement);
-  if (found == config_.placements.end()) found = config_.placements.emplace(placement, config_.unlisted).first;
-  found->second.skippable = skippable;
-}
-
 void SimulatedAdService::setNextOutcome(ShowResult result) { nextOutcome_ = result; }
 
 void SimulatedAdService::injectError(const std::string& message) {

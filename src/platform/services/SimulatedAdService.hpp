@@ -71,7 +71,6 @@ class SimulatedAdService final : public AdService, public WorldSystem {
 
   // What the script (or a test) controls.
   void setFill(const std::string& placement, bool fill);
-  void setSkippable(const std::string& placement, bool skippable);
   // The outcome of the next show only; it wins over the automatic one.
   void setNextOutcome(ShowResult result);
   void setAutomaticOutcome(std::optional<ShowResult> result) { config_.automaticOutcome = result; }
