@@ -20,19 +20,19 @@ TEST_F(ControllerFrameTest, SceneStartSetsTheCountersHidesThePanelsReadsTheStore
   controllerFields()["readyGoEffect"] = tmpl("ReadyGo");
   start();
   frames(2);
-  EXPECT_EQ(objects("ReadyGo").size(), 1u);  // cloned once, at scene start
+  EXPECT_EQ(live("ReadyGo").size(), 1u);  // cloned once, at scene start
   EXPECT_EQ(textOf("DiamondUI"), "0000");
   EXPECT_EQ(textOf("CoinUI"), "0000");
-  EXPECT_FALSE(object("GameOverPanel")->activeSelf());
-  EXPECT_FALSE(object("PauseMenu")->activeSelf());
+  EXPECT_FALSE(firstLive("GameOverPanel")->activeSelf());
+  EXPECT_FALSE(firstLive("PauseMenu")->activeSelf());
   EXPECT_EQ(gc().currentLevel, 1);  // the stored level's default on a fresh installation
   EXPECT_EQ(gc().highScore, 42.5f);
   EXPECT_EQ(gc().spawnDelay, 1.0f);  // the level's value replaced the designer's
   EXPECT_EQ(gc().gameSpeed, 1.5f);
   EXPECT_EQ(gc().soundSource.get(), &gc().gameObject());
-  EXPECT_EQ(object("Player")->transform().position(), platform::Vec3(0.0f, 0.0f, 0.0f));
+  EXPECT_EQ(firstLive("Player")->transform().position(), platform::Vec3(0.0f, 0.0f, 0.0f));
   EXPECT_EQ(ZibGameController::Instance.get(), &gc());
-  EXPECT_EQ(errors(), "");
+  EXPECT_EQ(errors(), testsupport::Lines{});
 }
 
 TEST_F(ControllerFrameTest, DuringTheStartDelayOnlyTheHudLogsTimersAndCountUpRun) {
@@ -44,11 +44,11 @@ TEST_F(ControllerFrameTest, DuringTheStartDelayOnlyTheHudLogsTimersAndCountUpRun
   EXPECT_EQ(gc().score, 100.0f);  // counted up (a 0.25 s frame closes the whole gap)
   EXPECT_EQ(textOf("ScoreUI"), "100");
   EXPECT_EQ(gc().currentLane, 1);  // no lane input
-  EXPECT_EQ(objects("Walker").size(), 0u);
+  EXPECT_EQ(live("Walker").size(), 0u);
   EXPECT_EQ(count(LogLevel::Info, "shot game controler update "), 4u);
 
   frame();  // the first frame step after the delay spawns at once and reads the lanes
-  EXPECT_EQ(objects("Walker").size(), 1u);
+  EXPECT_EQ(live("Walker").size(), 1u);
   EXPECT_EQ(gc().currentLane, 2);
 }
 
@@ -60,7 +60,7 @@ TEST_F(ControllerFrameTest, AKillTargetOfZeroOrLessWithoutBossIsWonAtSceneStart)
     start();
     frame();
     EXPECT_TRUE(gc().isGameWon);
-    EXPECT_TRUE(object("GameWonPanel")->activeSelf());
+    EXPECT_TRUE(firstLive("GameWonPanel")->activeSelf());
     EXPECT_EQ(component<platform::Image>("Progress").fillAmount(), 1.0f);  // full, not a division by zero
     engine_.reset();
   }
@@ -73,31 +73,31 @@ TEST_F(ControllerFrameTest, PauseStopsTimeTakesTheMoveAxisOnceAndBlocksShooting)
   press("Cancel");
   EXPECT_TRUE(gc().isPaused);
   EXPECT_EQ(world().clock().timeScale(), 0.0f);
-  EXPECT_TRUE(object("PauseMenu")->activeSelf());
-  EXPECT_FALSE(object("HUD")->activeSelf());
+  EXPECT_TRUE(firstLive("PauseMenu")->activeSelf());
+  EXPECT_FALSE(firstLive("HUD")->activeSelf());
 
   engine().input().setAxis("Horizontal", 1.0f);
   press("Fire1");
   frames(10);
   engine().input().setAxis("Horizontal", 0.0f);
   EXPECT_EQ(gc().currentLane, 1);  // once: the move delay does not run down at frame time 0
-  EXPECT_EQ(object("Player")->transform().position().x, -2.0f);
+  EXPECT_EQ(firstLive("Player")->transform().position().x, -2.0f);
   EXPECT_TRUE(component<StubPlayer>("Player").shots.empty());
 
   press("Cancel");
   EXPECT_FALSE(gc().isPaused);
   EXPECT_EQ(world().clock().timeScale(), 1.0f);
-  EXPECT_FALSE(object("PauseMenu")->activeSelf());
-  EXPECT_TRUE(object("HUD")->activeSelf());
+  EXPECT_FALSE(firstLive("PauseMenu")->activeSelf());
+  EXPECT_TRUE(firstLive("HUD")->activeSelf());
   frames(2);
-  EXPECT_EQ(object("Player")->transform().position().x, 0.0f);  // walks there once time runs again
+  EXPECT_EQ(firstLive("Player")->transform().position().x, 0.0f);  // walks there once time runs again
 }
 
 TEST_F(ControllerFrameTest, AfterGameOverOnlyConfirmAndPauseAreRead) {
   start();
   frame();
   send("GameOver", 1.5f);
-  const std::size_t spawned = objects("Walker").size();
+  const std::size_t spawned = live("Walker").size();
   engine().input().setAxis("Horizontal", 1.0f);
   press("Fire1");
   frames(4);
@@ -105,9 +105,9 @@ TEST_F(ControllerFrameTest, AfterGameOverOnlyConfirmAndPauseAreRead) {
   frame();
   EXPECT_EQ(gc().currentLane, 1);
   EXPECT_TRUE(component<StubPlayer>("Player").shots.empty());
-  EXPECT_EQ(objects("Walker").size(), spawned);
+  EXPECT_EQ(live("Walker").size(), spawned);
   EXPECT_FALSE(gc().isGameWon);  // a lost run is not reported as a win
-  EXPECT_FALSE(object("GameWonPanel")->activeSelf());
+  EXPECT_FALSE(firstLive("GameWonPanel")->activeSelf());
   EXPECT_EQ(settings().getInt("usr_curr_level", -1), -1);
 
   platform::Ref<ZibGameController> lost = &gc();
@@ -159,9 +159,9 @@ TEST_F(ControllerFrameTest, OutOfTableStartValuesAreClampedWithOneWarning) {
     frames(2);
     EXPECT_EQ(gc().currentLevel, c.level);
     EXPECT_EQ(gc().currentLane, c.lane);
-    EXPECT_EQ(object("Player")->transform().position().x, gc().lanePositions[static_cast<std::size_t>(c.lane)]);
-    EXPECT_EQ(capture_.count(LogLevel::Warning), c.warnings) << warnings();
-    EXPECT_EQ(errors(), "");
+    EXPECT_EQ(firstLive("Player")->transform().position().x, gc().lanePositions[static_cast<std::size_t>(c.lane)]);
+    EXPECT_EQ(capture_.count(LogLevel::Warning), c.warnings) << testsupport::joined(warnings());
+    EXPECT_EQ(errors(), testsupport::Lines{});
     engine_.reset();
   }
 }
@@ -174,10 +174,10 @@ TEST_F(ControllerFrameTest, EmptyTablesAreReportedAndNeverRead) {
   frames(4);
   send("ChangeKillCount", 5);
   send("ChangeLane", 1);
-  EXPECT_EQ(capture_.count(LogLevel::Warning), 3u) << warnings();
-  EXPECT_EQ(objects("Walker").size(), 0u);
+  EXPECT_EQ(capture_.count(LogLevel::Warning), 3u) << testsupport::joined(warnings());
+  EXPECT_EQ(live("Walker").size(), 0u);
   EXPECT_FALSE(gc().isGameWon);
-  EXPECT_EQ(errors(), "");
+  EXPECT_EQ(errors(), testsupport::Lines{});
 }
 
 TEST_F(ControllerFrameTest, SmallExitsChangeOnlyWhatTheySay) {
@@ -186,7 +186,7 @@ TEST_F(ControllerFrameTest, SmallExitsChangeOnlyWhatTheySay) {
   send("PauseGame");
   EXPECT_EQ(world().clock().timeScale(), 0.0f);
   EXPECT_FALSE(gc().isPaused);
-  EXPECT_TRUE(object("HUD")->activeSelf());
+  EXPECT_TRUE(firstLive("HUD")->activeSelf());
   send("resumeGame");
   EXPECT_EQ(world().clock().timeScale(), 1.0f);
   send("pauseGame");
