@@ -6,6 +6,7 @@
 #include "platform/core/ObjectRegistry.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/ui/Toasts.hpp"
+#include "support/DeclaredFields.hpp"
 
 namespace gameplaytest {
 namespace {
@@ -231,102 +232,41 @@ TEST_F(ControllerFrameTest, TheDebugDrawingGivesOneLinePerLaneDownItsLength) {
   EXPECT_EQ(lines[2].to, platform::Vec3(2.0f, 0.0f, 20.0f));
 }
 
-TEST(ControllerFieldTable, EveryFieldInDeclaredOrderWithItsKindAndDefault) {
-  struct Row {
-    const char* name;
-    bool designer;
-    Json value;
+// What the state dump starts from and the shipped scene leaves out (its values are held to the dump by
+// tests/session/ShippedDataRoundTripTest.cpp): the run-time fields and the designer fields the game scene
+// does not set, with their kind and default in declared order. The level record keeps its own defaults
+// until scene start replaces it.
+TEST(ControllerFieldTable, RunTimeFieldsAndTheDefaultsTheGameSceneLeavesOut) {
+  const std::vector<std::string> expected{
+      "coinCount (run time) = 0",
+      "diamondCount (run time) = 0",
+      "moveDelayCount (run time) = 0.0",
+      "isMoving (run time) = false",
+      "spawnPositions (run time) = []",
+      "spawnsList (run time) = []",
+      "spawnDelayCount (run time) = 0.0",
+      R"(Singlelevel = {"bossDelay":2.0,"enemyBoss":null,"enemyCount":10,"enemySpeed":1.0,"levelName":"LEVEL 1","spawnDelay":1.0})",
+      "enemyCount (run time) = 0",
+      "killCount (run time) = 0",
+      "bossSpawned (run time) = false",
+      "currentBoss (run time) = null",
+      "streak (run time) = 1",
+      "scoreCount (run time) = 0.0",
+      "highScore (run time) = 0.0",
+      "scoreMultiplier (run time) = 1.0",
+      "isGameOver (run time) = false",
+      "swipeStart (run time) = [0.0,0.0,0.0]",
+      "swipeEnd (run time) = [0.0,0.0,0.0]",
+      "swipeTimeoutCount (run time) = 0.0",
+      "isPaused (run time) = false",
+      "transitionCanvas = null",
+      "isGameWon (run time) = false",
+      "soundSource (run time) = null",
+      "index (run time) = 0",
+      "indexB (run time) = 0",
+      "indexSpawn (run time) = 0",
   };
-  const Json absent = nullptr;
-  const Json noList = Json::array();
-  // A level record with the record's own defaults; scene start replaces it.
-  const Json levelDefaults = {{"levelName", "LEVEL 1"}, {"enemyCount", 10},     {"enemySpeed", 1.0},
-                              {"spawnDelay", 1.0},      {"enemyBoss", nullptr}, {"bossDelay", 2.0}};
-  const std::vector<Row> table{
-      {"scoreUI", true, absent},
-      {"currentUserLevelUI", true, absent},
-      {"diamondNumberUI", true, absent},
-      {"coinNumberUI", true, absent},
-      {"coinCount", false, 0},
-      {"diamondCount", false, 0},
-      {"playerObject", true, absent},
-      {"moveDelay", true, 0.1},
-      {"moveDelayCount", false, 0.0},
-      {"isMoving", false, false},
-      {"lanePositions", true, noList},
-      {"spawnPositions", false, noList},
-      {"currentLane", true, 0},
-      {"laneLength", true, 0.0},
-      {"spawns", true, noList},
-      {"spawnsList", false, noList},
-      {"spawnDelay", true, 1.0},
-      {"spawnDelayCount", false, 0.0},
-      {"levels", true, noList},
-      {"Singlelevel", true, levelDefaults},
-      {"currentLevel", true, 0},
-      {"enemyCount", false, 0},
-      {"killCount", false, 0},
-      {"bossSpawned", false, false},
-      {"currentBoss", false, absent},
-      {"hitTargetBonus", true, 10},
-      {"streak", false, 1},
-      {"bonusEffect", true, absent},
-      {"score", true, 0.0},
-      {"scoreCount", false, 0.0},
-      {"scoreText", true, absent},
-      {"highScore", false, 0.0},
-      {"scoreMultiplier", false, 1.0},
-      {"readyGoEffect", true, absent},
-      {"startDelay", true, 1.0},
-      {"gameSpeed", true, 1.0},
-      {"isGameOver", false, false},
-      {"mobileShootButtons", true, absent},
-      {"mobileMoveButtons", true, absent},
-      {"useSwipeControls", true, false},
-      {"swipeStart", false, {0.0, 0.0, 0.0}},
-      {"swipeEnd", false, {0.0, 0.0, 0.0}},
-      {"swipeDistance", true, 10.0},
-      {"swipeTimeout", true, 1.0},
-      {"swipeTimeoutCount", false, 0.0},
-      {"moveButton", true, "Horizontal"},
-      {"shootButtons", true, noList},
-      {"mainMenuLevelName", true, "CS_StartMenu"},
-      {"confirmButton", true, "Submit"},
-      {"pauseButton", true, "Cancel"},
-      {"isPaused", false, false},
-      {"gameCanvas", true, absent},
-      {"progressCanvas", true, absent},
-      {"pauseCanvas", true, absent},
-      {"gameOverCanvas", true, absent},
-      {"levelUpCanvas", true, absent},
-      {"transitionCanvas", true, absent},
-      {"isGameWon", false, false},
-      {"soundLevelUp", true, absent},
-      {"soundGameOver", true, absent},
-      {"soundSourceTag", true, "GameController"},
-      {"soundSource", false, absent},
-      {"startTip", true, absent},
-      {"streakTip", true, absent},
-      {"missTip", true, absent},
-      {"loseTip", true, absent},
-      {"showTips", true, true},
-      {"showTipsPref", true, "ShowTips"},
-      {"index", false, 0},
-      {"indexB", false, 0},
-      {"indexSpawn", false, 0},
-      {"gameOverScreen", true, absent},
-      {"gameWonScreen", true, absent},
-      {"isRestart", true, false},
-  };
-  const platform::TypeInfo& info = ZibGameController::typeInfo();
-  const std::unique_ptr<platform::Component> fresh = info.create();
-  ASSERT_EQ(info.fields.size(), table.size());
-  for (std::size_t i = 0; i < table.size(); ++i) {
-    SCOPED_TRACE(::testing::Message() << "#" << i + 1 << " " << table[i].name);
-    EXPECT_EQ(info.fields[i].name, table[i].name);
-    EXPECT_EQ(info.fields[i].designer, table[i].designer);
-    EXPECT_EQ(info.fields[i].write(*fresh), table[i].value);
-  }
+  EXPECT_EQ(testsupport::declaredFields(ZibGameController::typeInfo(), expected), expected);
 }
 
 }  // namespace
