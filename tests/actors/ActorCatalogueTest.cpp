@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,20 +8,18 @@
 #include "platform/core/FieldCodec.hpp"
 #include "platform/core/TypeInfo.hpp"
 #include "platform/core/TypeRegistry.hpp"
+#include "support/DeclaredFields.hpp"
 
 namespace {
 
 using platform::Json;
 using platform::MessageArg;
 
-// What scene and template files, the state dump and named messages rely on: every behaviour's fields in
-// declared order with their kind (designer or run-time) and default, and every method reachable by name
-// with its argument kind.
-struct Field {
-  const char* name;
-  bool designer;
-  const char* defaultValue;  // JSON
-};
+// What the state dump and named messages rely on beyond what the shipped data sets (its values are held
+// to the dump by tests/session/ShippedDataRoundTripTest.cpp): the run-time fields and the designer fields
+// some shipped object leaves out, with their kind and default in declared order, and every method
+// reachable by name with its argument kind: touch functions, the spawner ("SetSpeed"), shots
+// ("ChangeHealth"), the controller ("Shoot", "Die") and animator end messages ("EndSpawning") name them.
 struct Message {
   const char* name;
   MessageArg::Kind parameter;
@@ -30,12 +27,10 @@ struct Message {
 };
 struct Declared {
   const char* type;
-  std::vector<Field> fields;
+  std::vector<std::string> fields;
   std::vector<Message> messages;
 };
 
-constexpr bool kDesigner = true;
-constexpr bool kRunTime = false;
 constexpr auto kNone = MessageArg::Kind::None;
 constexpr auto kInt = MessageArg::Kind::Int;
 constexpr auto kFloat = MessageArg::Kind::Float;
@@ -43,99 +38,37 @@ constexpr auto kFloat = MessageArg::Kind::Float;
 const std::vector<Declared>& catalogue() {
   static const std::vector<Declared> table = {
       {"ZibTriggerFunction",
-       {{"thisTransform", kRunTime, "null"},
-        {"touchTargetTags", kDesigner, "[]"},
-        {"touchFunctions", kDesigner, "[]"},
-        {"soundHit", kDesigner, "null"},
-        {"soundSourceTag", kDesigner, R"("GameController")"},
-        {"soundSource", kRunTime, "null"}},
+       {"thisTransform (run time) = null", "soundHit = null", "soundSource (run time) = null"},
        {}},
-      {"ZibButtonFunction",
-       {{"targetTag", kDesigner, R"("GameController")"},
-        {"targetObject", kRunTime, "null"},
-        {"mouseDownFunction", kDesigner, R"("ChangeLane")"},
-        {"parameter", kDesigner, "0"}},
-       {{"ExecuteMouseDown", kNone, false}}},
+      {"ZibButtonFunction", {"targetObject (run time) = null"}, {{"ExecuteMouseDown", kNone, false}}},
       {"ZibEnemy",
-       {{"thisTransform", kRunTime, "null"},
-        {"GameController", kRunTime, "null"},
-        {"health", kDesigner, "3"},
-        {"healthMax", kRunTime, "0"},
-        {"isBoos", kDesigner, "false"},
-        {"hurtTime", kDesigner, "1"},
-        {"isHurt", kRunTime, "false"},
-        {"deathEffect", kDesigner, "null"},
-        {"lowHealthEffect", kDesigner, "null"},
-        {"moveSpeed", kDesigner, "1"},
-        {"touchTargetTag", kDesigner, R"("Player")"},
-        {"touchFunctions", kDesigner, "[]"},
-        {"spawnAnimation", kDesigner, "null"},
-        {"hurtAnimation", kDesigner, "null"},
-        {"moveAnimation", kDesigner, "null"},
-        {"attackAnimation", kDesigner, "null"},
-        {"soundHitTarget", kDesigner, "null"},
-        {"soundHurt", kDesigner, "null"},
-        {"soundSourceTag", kDesigner, R"("GameController")"},
-        {"soundSource", kRunTime, "null"},
-        {"isSpawning", kRunTime, "true"}},
+       {"thisTransform (run time) = null", "GameController (run time) = null", "healthMax (run time) = 0.0",
+        "isHurt (run time) = false", "soundSource (run time) = null", "isSpawning (run time) = true"},
        {{"EndSpawning", kNone, false},
         {"SetSpeed", kFloat, false},
         {"SetSpeedMultiplier", kFloat, false},
         {"ChangeHealth", kFloat, true},
         {"Die", kNone, false}}},
       {"ZibItem",
-       {{"thisTransform", kRunTime, "null"},
-        {"GameController", kRunTime, "null"},
-        {"pickupEffect", kDesigner, "null"},
-        {"moveSpeed", kDesigner, "1"},
-        {"touchTargetTag", kDesigner, R"("Player")"},
-        {"touchFunctions", kDesigner, "[]"},
-        {"spawnAnimation", kDesigner, "null"},
-        {"moveAnimation", kDesigner, "null"},
-        {"soundHitTarget", kDesigner, "null"},
-        {"soundSourceTag", kDesigner, R"("GameController")"},
-        {"soundSource", kRunTime, "null"},
-        {"isSpawning", kRunTime, "true"}},
+       {"thisTransform (run time) = null", "GameController (run time) = null", "soundSource (run time) = null",
+        "isSpawning (run time) = true"},
        {{"EndSpawning", kNone, false},
         {"SetSpeed", kFloat, false},
         {"ChangeHealth", kFloat, true},
         {"Die", kNone, false}}},
       {"ZibPlayer",
-       {{"thisTransform", kRunTime, "null"},
-        {"shotObjects", kDesigner, "[]"},
-        {"shotSource", kDesigner, "null"},
-        {"shootEffect", kDesigner, "null"},
-        {"shotSpeed", kDesigner, "10"},
-        {"shootRate", kDesigner, "0.2"},
-        {"shootRateCount", kRunTime, "0"},
-        {"isDead", kRunTime, "false"},
-        {"deathEffect", kDesigner, "null"},
-        {"spawnAnimation", kDesigner, "null"},
-        {"idleAnimation", kDesigner, "null"},
-        {"dieAnimation", kDesigner, "null"},
-        {"soundDie", kDesigner, "null"},
-        {"soundShoot", kDesigner, "null"},
-        {"soundSourceTag", kDesigner, R"("GameController")"},
-        {"soundSource", kRunTime, "null"},
-        {"pitchRange", kDesigner, "[0.9, 1.1]"}},
+       {"thisTransform (run time) = null", "shootRateCount (run time) = 0.0", "isDead (run time) = false",
+        "soundSource (run time) = null"},
        {{"Shoot", kInt, false}, {"Die", kNone, true}, {"DestroyPlayer", kNone, false}}},
       {"ZibShot",
-       {{"thisTransform", kRunTime, "null"},
-        {"shotKillsAll", kDesigner, "true"},
-        {"targetTag", kDesigner, R"("Enemy1")"},
-        {"shotDamage", kDesigner, "5"},
-        {"hitAnimation", kDesigner, "null"},
-        {"soundHit", kDesigner, "null"},
-        {"soundMiss", kDesigner, "null"},
-        {"soundSourceTag", kDesigner, R"("GameController")"},
-        {"soundSource", kRunTime, "null"},
-        {"hitEffect", kDesigner, "null"}},
+       {"thisTransform (run time) = null", "shotKillsAll = true", "hitAnimation = null", "soundMiss = null",
+        R"(soundSourceTag = "GameController")", "soundSource (run time) = null"},
        {}},
   };
   return table;
 }
 
-TEST(ActorCatalogue, EveryBehaviourDeclaresItsFieldsInOrderWithTheirDefaultsAndItsMessagesWithTheirKinds) {
+TEST(ActorCatalogue, EveryBehaviourDeclaresWhatTheDataLeavesOutAndItsMessagesWithTheirKinds) {
   platform::TypeRegistry types;
   registerActorTypes(types);
   ASSERT_EQ(types.types().size(), catalogue().size());
@@ -143,16 +76,7 @@ TEST(ActorCatalogue, EveryBehaviourDeclaresItsFieldsInOrderWithTheirDefaultsAndI
     SCOPED_TRACE(expected.type);
     const platform::TypeInfo* info = types.find(expected.type);
     ASSERT_NE(info, nullptr);
-    std::unique_ptr<platform::Component> fresh = info->create();
-
-    ASSERT_EQ(info->fields.size(), expected.fields.size());
-    for (std::size_t i = 0; i < expected.fields.size(); ++i) {
-      const Field& field = expected.fields[i];
-      SCOPED_TRACE(field.name);
-      EXPECT_EQ(info->fields[i].name, field.name);
-      EXPECT_EQ(info->fields[i].designer, field.designer);
-      EXPECT_EQ(info->fields[i].write(*fresh), Json::parse(field.defaultValue));
-    }
+    EXPECT_EQ(testsupport::declaredFields(*info, expected.fields), expected.fields);
 
     ASSERT_EQ(info->messages.size(), expected.messages.size());
     for (const Message& message : expected.messages) {

@@ -1,11 +1,6 @@
 #pragma once
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -17,14 +12,12 @@
 #include "actors/ZibEnemy.hpp"
 #include "platform/animation/AnimationTypes.hpp"
 #include "platform/audio/AudioTypes.hpp"
-#include "platform/core/Log.hpp"
 #include "platform/core/Message.hpp"
 #include "platform/core/Routine.hpp"
 #include "platform/core/TypeInfo.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/physics/PhysicsTypes.hpp"
-#include "platform/scene/Engine.hpp"
-#include "platform/core/TypeRegistry.hpp"
+#include "support/EngineFixture.hpp"
 
 namespace actorstest {
 
@@ -129,31 +122,21 @@ class ControllerStandIn final : public platform::Behaviour {
   }
 };
 
-// A whole engine (physics, animation, audio with the recording back end) over a temporary data folder with
-// the engine's physics, input and advertising files, clips and sounds of known lengths, and the templates
-// and scenes a test writes. The log is captured; frames run at 1/50 s, one physics step each.
+// A whole engine (physics, animation, audio with the recording back end) over a data folder with the
+// engine's physics, input and advertising files, clips and sounds of known lengths, and the templates and
+// scenes a test writes. Frames run at 1/50 s, one physics step each.
 //
 // Clips: "appear" (once, 0.5 s), "spawn" (once, 1.5 s), "walk" (loop, 1 s), "hurt" (once, 0.5 s),
 // "attack" (once, 0.5 s), "idle" (loop, 1 s), "die" (once, 2 s).
 // Sounds: "hurt", "hitTarget", "hit", "shoot", "death", "zone" (0.05 s each).
 // Every scene starts with "Controller", tagged "GameController", with an audio player (the sound source)
 // and a ControllerStandIn.
-class ActorsFixture : public ::testing::Test {
+class ActorsFixture : public testsupport::EngineFixture {
  protected:
   static constexpr double kFrame = 1.0 / 50.0;
 
-  ActorsFixture() {
-    // Tests run in parallel processes: the folder name must differ between processes.
-    static int counter = 0;
-    dataDir_ = std::filesystem::path(::testing::TempDir()) /
-               ("lanefire-actors-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-    std::filesystem::remove_all(dataDir_);
-    for (const char* folder : {"scenes", "templates", "clips", "sounds"}) {
-      std::filesystem::create_directories(dataDir_ / folder);
-    }
-    for (const char* file : {"physics.json", "input.json", "ads.json"}) {
-      std::filesystem::copy_file(std::filesystem::path(LANEFIRE_DATA_DIR) / file, dataDir_ / file);
-    }
+  ActorsFixture() : EngineFixture("actors", kFrame) {
+    data_.copyFromData({"physics.json", "input.json", "ads.json"});
     const std::pair<const char*, const char*> clips[] = {
         {"appear", "once\", \"length\": 0.5"}, {"spawn", "once\", \"length\": 1.5"},  {"walk", "loop\", \"length\": 1"},
         {"hurt", "once\", \"length\": 0.5"},   {"attack", "once\", \"length\": 0.5"}, {"idle", "loop\", \"length\": 1"},
@@ -166,7 +149,6 @@ class ActorsFixture : public ::testing::Test {
     for (const char* name : {"hurt", "hitTarget", "hit", "shoot", "death", "zone"}) {
       write(std::string("sounds/") + name + ".json", R"({"duration": 0.05, "layers": [{"wave": "sine"}]})");
     }
-    log_.addSink(capture_);
     platform::registerPhysicsTypes(types_);
     platform::registerAnimationTypes(types_);
     platform::registerAudioTypes(types_);
@@ -180,10 +162,8 @@ class ActorsFixture : public ::testing::Test {
     engine_.reset();
     Quorrel::ZibEnemy::speedMultiplier = 1.0f;
     ControllerStandIn::onGameOver() = nullptr;
-    std::filesystem::remove_all(dataDir_);
   }
 
-  void write(const std::string& relative, const std::string& text) { std::ofstream(dataDir_ / relative) << text; }
   void writeTemplate(const std::string& name, const std::string& object) {
     write("templates/" + name + ".json", object);
   }
@@ -199,15 +179,10 @@ class ActorsFixture : public ::testing::Test {
     engine_.reset();
     capture_.clear();
     platform::EngineOptions options;
-    options.dataDir = dataDir_.string();
     options.seed = 5;
-    engine_ = std::make_unique<platform::Engine>(log_, types_, options);
-    engine_->start();
+    buildEngine(options).start();
   }
 
-  void frames(int count, double seconds = kFrame) {
-    for (int i = 0; i < count; ++i) engine_->frame(seconds);
-  }
   // Runs frames until `done` holds, at most `limit` of them; false if it never did.
   bool runUntil(const std::function<bool()>& done, int limit = 1000) {
     for (int i = 0; i < limit; ++i) {
@@ -217,34 +192,6 @@ class ActorsFixture : public ::testing::Test {
     return done();
   }
 
-  platform::Engine& engine() { return *engine_; }
-  platform::World& world() { return engine_->world(); }
-  platform::ObjectRegistry& objects() { return engine_->world().objects(); }
-  double now() { return world().clock().time(); }
-
-  // The first object of that name still in the scene (inactive or destroyed ones included), or null.
-  platform::GameObject* find(const std::string& name) {
-    for (const auto& object : objects().objects()) {
-      if (object->name() == name) return object.get();
-    }
-    return nullptr;
-  }
-  platform::GameObject& object(const std::string& name) {
-    platform::GameObject* found = find(name);
-    if (found == nullptr) throw std::runtime_error("no object named " + name);
-    return *found;
-  }
-  template <class T>
-  T& component(const std::string& name) {
-    T* found = object(name).getComponent<T>();
-    if (found == nullptr) throw std::runtime_error("no such component on " + name);
-    return *found;
-  }
-  std::size_t countNamed(const std::string& name) {
-    std::size_t n = 0;
-    for (const auto& object : objects().objects()) n += object->name() == name ? 1 : 0;
-    return n;
-  }
   ControllerStandIn& controller() { return component<ControllerStandIn>("Controller"); }
 
   // Clones a template as the spawner does: at a position, turned 180 degrees about the up axis to face the
@@ -264,25 +211,11 @@ class ActorsFixture : public ::testing::Test {
     frames(1);
   }
 
-  const std::vector<platform::HeadlessAudioOutput::Play>& plays() { return engine_->recordedAudio()->plays(); }
   std::size_t playsOf(const std::string& clip) {
     std::size_t n = 0;
     for (const auto& play : plays()) n += play.clip == clip ? 1 : 0;
     return n;
   }
-  std::vector<std::string> lines(platform::LogLevel level) const {
-    std::vector<std::string> found;
-    for (const auto& line : capture_.lines()) {
-      if (line.level == level) found.push_back(line.text);
-    }
-    return found;
-  }
-
-  std::filesystem::path dataDir_;
-  platform::Log log_;
-  platform::LogCapture capture_;
-  platform::TypeRegistry types_;
-  std::unique_ptr<platform::Engine> engine_;
 };
 
 }  // namespace actorstest

@@ -52,7 +52,7 @@ class CombatEndToEnd : public ActorsFixture {
     return grunt;
   }
   void shoot() { platform::send(object("Hero"), "Shoot", 0, platform::Receiver::Required); }
-  bool enemyGone() { return find("Grunt") == nullptr; }
+  bool enemyGone() { return named("Grunt") == nullptr; }
 };
 
 TEST_F(CombatEndToEnd, ShotEnemiesRaiseKillsStreakAndScoreAndAnEnemyReachingThePlayerEndsTheRun) {
@@ -84,7 +84,7 @@ TEST_F(CombatEndToEnd, ShotEnemiesRaiseKillsStreakAndScoreAndAnEnemyReachingTheP
   shoot();
   EXPECT_EQ(countNamed("Bolt"), 0u);
   // The death clip runs 2 s, then the player is gone; the enemy that killed it walks on.
-  ASSERT_TRUE(runUntil([&] { return find("Hero") == nullptr; }, 110));
+  ASSERT_TRUE(runUntil([&] { return named("Hero") == nullptr; }, 110));
   EXPECT_FALSE(enemyGone());
   EXPECT_EQ(score.killCount, 2);
   EXPECT_EQ(playsOf("death"), 1u);

@@ -56,7 +56,7 @@ TEST_F(ZibEnemyTest, ADefaultEnemyDiesAtTheFirstShotReportingTheKillInOrderAndLe
             (Lines{"shot dammange changeValue -5 previous health 3", "shot dammange changeValue -5 after health -2",
                    "shot damange game die enemy "}));
   EXPECT_TRUE(object("Glow").activeSelf()) << "the low-health effect comes on just before the death";
-  ASSERT_NE(find("Boom"), nullptr);
+  ASSERT_NE(named("Boom"), nullptr);
   EXPECT_EQ(object("Boom").transform().position(), platform::Vec3(1, 0, 5));
 
   // "ChangeKillCount" 1, "HitBonus" with the enemy's transform, "ChangeStreak" 1: the bonus uses the streak of 3
@@ -74,7 +74,7 @@ TEST_F(ZibEnemyTest, ADefaultEnemyDiesAtTheFirstShotReportingTheKillInOrderAndLe
 
   frames(1);
   EXPECT_EQ(playsOf("hurt"), 1u) << "a lethal hit still plays the hurt sound";
-  EXPECT_EQ(find("Grunt"), nullptr) << "removed at the end of the frame";
+  EXPECT_EQ(named("Grunt"), nullptr) << "removed at the end of the frame";
 }
 
 TEST_F(ZibEnemyTest, HealthChangesSwitchTheLowHealthEffectKillAtZeroAndHurtOnlyBelowZero) {
@@ -118,7 +118,7 @@ TEST_F(ZibEnemyTest, HealthChangesSwitchTheLowHealthEffectKillAtZeroAndHurtOnlyB
     EXPECT_EQ(object("Glow" + n).activeSelf(), c.lowHealth);
     EXPECT_EQ(controller().killCount - killsBefore, c.dead ? 1 : 0);
     frames(1);
-    EXPECT_EQ(find("E" + n) == nullptr, c.dead);
+    EXPECT_EQ(named("E" + n) == nullptr, c.dead);
     EXPECT_EQ(playsOf("hurt") - hurtBefore, c.hurtSounds);
   }
 }
@@ -150,8 +150,8 @@ TEST_F(ZibEnemyTest, AnEnemyDiesOnceEvenWhenAShotAndKillAllReachItInTheSameFrame
   EXPECT_EQ(countNamed("Boom"), 2u);
   EXPECT_EQ(controller().scoreCount, 30.0f) << "bonuses 10 and 20, no third";
   frames(1);
-  EXPECT_EQ(find("Hit"), nullptr);
-  EXPECT_EQ(find("Other"), nullptr);
+  EXPECT_EQ(named("Hit"), nullptr);
+  EXPECT_EQ(named("Other"), nullptr);
 }
 
 TEST_F(ZibEnemyTest, WithoutAControllerADyingEnemyWritesAnErrorForEachReportAndIsStillRemoved) {
@@ -167,7 +167,7 @@ TEST_F(ZibEnemyTest, WithoutAControllerADyingEnemyWritesAnErrorForEachReportAndI
   EXPECT_NE(errors[2].find("ChangeStreak"), std::string::npos) << errors[2];
   EXPECT_TRUE(controller().received.empty());
   frames(1);
-  EXPECT_EQ(find("Grunt"), nullptr);
+  EXPECT_EQ(named("Grunt"), nullptr);
 }
 
 // ---- Speed and walking ----------------------------------------------------------------------------------
@@ -314,7 +314,7 @@ TEST_F(ZibEnemyTest, ContactWithTheTouchTargetRunsTheTouchFunctionsAttackClipAnd
   frames(50);  // the attack clip's 0.5 s, then the move clip fades back in
   EXPECT_EQ(clips.playing(), "walk");
   EXPECT_LT(z("Grunt"), atContact) << "it neither stops nor dies";
-  EXPECT_NE(find("Grunt"), nullptr);
+  EXPECT_NE(named("Grunt"), nullptr);
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ TEST_F(ZibItemTest, ACollectedPickupRunsItsTouchFunctionsFirstThenCountsLikeAKil
   frames(1);
   platform::Transform* gemTransform = &object("Gem").transform();
   touch(object("Gem"), object("Hero"));
-  EXPECT_EQ(find("Gem"), nullptr) << "removed at the end of the frame of its collection";
+  EXPECT_EQ(named("Gem"), nullptr) << "removed at the end of the frame of its collection";
 
   // KillAll's kill reaches the controller before the pickup's own, so the pickup's bonus uses streak 2.
   EXPECT_EQ(controller().names(), (Lines{"KillAll", "ChangeKillCount", "HitBonus", "ChangeStreak", "ChangeScore",
@@ -48,7 +48,7 @@ TEST_F(ZibItemTest, ACollectedPickupRunsItsTouchFunctionsFirstThenCountsLikeAKil
   EXPECT_EQ(controller().killCount, 2);
   EXPECT_EQ(controller().streak, 3);
   EXPECT_EQ(controller().scoreCount, 10.0f + 50.0f + 20.0f);
-  ASSERT_NE(find("Sparkle"), nullptr);
+  ASSERT_NE(named("Sparkle"), nullptr);
   EXPECT_EQ(object("Sparkle").transform().position(), platform::Vec3(5, 0, 0));
   EXPECT_EQ(playsOf("hitTarget"), 1u);
   EXPECT_TRUE(lines(LogLevel::Error).empty());

@@ -159,10 +159,10 @@ TEST_F(ZibPlayerTest, DyingSendsGameOverOnceAndFirstThenRemovesThePlayerAfterIts
 
   frames(99);  // 1.98 s
   EXPECT_EQ(clips.playing(), "die");
-  EXPECT_EQ(find("Wreck"), nullptr);
+  EXPECT_EQ(named("Wreck"), nullptr);
   frames(1);  // 2 s: removed at the end of this frame, leaving its death effect
-  EXPECT_EQ(find("Hero"), nullptr);
-  ASSERT_NE(find("Wreck"), nullptr);
+  EXPECT_EQ(named("Hero"), nullptr);
+  ASSERT_NE(named("Wreck"), nullptr);
   EXPECT_EQ(object("Wreck").transform().position(), Vec3(1, 0, 3));
   EXPECT_EQ(playsOf("death"), 1u);
 }
@@ -176,7 +176,7 @@ TEST_F(ZibPlayerTest, WithoutADeathClipThePlayerStaysAndItsStateAnimatorSwitches
   die("Hero");
   EXPECT_EQ(component<platform::Animator>("Hero").currentState(), "Die");
   frames(150);
-  EXPECT_NE(find("Hero"), nullptr) << "no animation player, so no death clip to wait for";
+  EXPECT_NE(named("Hero"), nullptr) << "no animation player, so no death clip to wait for";
   EXPECT_TRUE(component<ZibPlayer>("Hero").isDead);
 }
 

@@ -71,9 +71,9 @@ TEST_F(ZibShotTest, AShotSendsMinusItsDamageToWhateverItTouchesWhateverItsTarget
 
     ASSERT_FALSE(capture_.lines().empty());
     EXPECT_EQ(capture_.lines()[0].text, c.logged);
-    EXPECT_EQ(find("S" + n), nullptr) << "removed at the end of the frame of its contact";
+    EXPECT_EQ(named("S" + n), nullptr) << "removed at the end of the frame of its contact";
     // A killed enemy is gone with the frame of the contact; a living one shows the change.
-    EXPECT_EQ(find("E" + n) == nullptr, c.dead);
+    EXPECT_EQ(named("E" + n) == nullptr, c.dead);
     if (!c.dead) {
       EXPECT_EQ(target.health, c.healthAfter);
     }
@@ -97,8 +97,8 @@ TEST_F(ZibShotTest, AShotTouchingSomethingWithoutAChangeHealthReceiverIsRemovedW
   touch(object("Wall"), object("AtWall"));
   frames(10);
 
-  EXPECT_EQ(find("AtPickup"), nullptr);
-  EXPECT_EQ(find("AtWall"), nullptr);
+  EXPECT_EQ(named("AtPickup"), nullptr);
+  EXPECT_EQ(named("AtWall"), nullptr);
   EXPECT_EQ(countNamed("Spark"), 2u);
   EXPECT_EQ(playsOf("hit"), 2u);
   EXPECT_EQ(lines(LogLevel::Info), (Lines{"shot dammange -5", "shot dammange -5"}));
@@ -106,7 +106,7 @@ TEST_F(ZibShotTest, AShotTouchingSomethingWithoutAChangeHealthReceiverIsRemovedW
   EXPECT_TRUE(lines(LogLevel::Error).empty());
   // The pickup ignores the damage: it is still there, uncollected, where it stood (it has no clip, so it
   // never walks).
-  ASSERT_NE(find("Gem"), nullptr);
+  ASSERT_NE(named("Gem"), nullptr);
   EXPECT_EQ(object("Gem").transform().position(), gemAt);
   EXPECT_TRUE(controller().received.empty());
 }
@@ -121,8 +121,8 @@ TEST_F(ZibShotTest, AShotTouchingTwoEnemiesInOneStepDamagesBoth) {
 
   EXPECT_EQ(controller().killCount, 2);
   EXPECT_EQ(countNamed("Spark"), 2u);
-  EXPECT_EQ(find("Left"), nullptr);
-  EXPECT_EQ(find("Right"), nullptr);
+  EXPECT_EQ(named("Left"), nullptr);
+  EXPECT_EQ(named("Right"), nullptr);
 }
 
 }  // namespace

@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/TestFolder.hpp"
+
 extern char** environ;
 
 // What the desktop tests need to run the real game in a window: a virtual X server of their own, the game
@@ -48,27 +50,7 @@ inline bool executableOnPath(const std::string& name) {
 }
 
 // A temporary folder, removed with its contents at the end; unique per process and per use.
-class TempFolder {
- public:
-  explicit TempFolder(const std::string& what) {
-    static int counter = 0;
-    path_ = fs::path(::testing::TempDir()) /
-            ("lanefire-" + what + "-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const fs::path& path() const { return path_; }
-  std::string file(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  fs::path path_;
-};
+using TempFolder = testsupport::TestFolder;
 
 // A child process started with an argument vector and an environment of our choosing, its standard output
 // and error gathered by a thread so the test can wait for a line while the child runs.

@@ -72,7 +72,7 @@ class CombatTest : public ControllerFixture {
     return done();
   }
   Quorrel::ZibEnemy* walkingGrunt() {
-    platform::GameObject* grunt = object("Grunt");
+    platform::GameObject* grunt = firstLive("Grunt");
     if (grunt == nullptr) return nullptr;
     auto* enemy = grunt->getComponent<Quorrel::ZibEnemy>();
     return enemy->started() && !enemy->isSpawning ? enemy : nullptr;
@@ -90,7 +90,7 @@ TEST_F(CombatTest, ShotsRaiseKillsStreakAndScoreAndAGruntReachingThePlayerEndsTh
   EXPECT_EQ(gc().streak, 2);
   EXPECT_EQ(gc().scoreCount, 10.0f) << "hitTargetBonus x the streak before the kill";
   EXPECT_EQ(gc().enemyCount, 2) << "the next grunt is not due yet";
-  EXPECT_EQ(objects("Bolt").size(), 0u) << "the shot went with its hit";
+  EXPECT_EQ(live("Bolt").size(), 0u) << "the shot went with its hit";
 
   // The second is shot as well: its kill is worth twice as much, on the raised streak.
   ASSERT_TRUE(runUntil([&] { return walkingGrunt() != nullptr; }, 400));
@@ -104,7 +104,7 @@ TEST_F(CombatTest, ShotsRaiseKillsStreakAndScoreAndAGruntReachingThePlayerEndsTh
   EXPECT_TRUE(component<Quorrel::ZibPlayer>("Player").isDead);
   EXPECT_FALSE(gc().isGameWon);
   EXPECT_EQ(gc().killCount, 2);
-  EXPECT_EQ(errors(), "");
+  EXPECT_EQ(errors(), testsupport::Lines{});
 }
 
 }  // namespace

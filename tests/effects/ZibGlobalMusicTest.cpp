@@ -57,14 +57,14 @@ TEST_F(ZibGlobalMusicTest, TheFirstMusicObjectPlaysOnThroughSceneLoadsAndEveryLa
     EXPECT_TRUE(player->isPlaying()) << "the music was never restarted or stopped";
     EXPECT_EQ(engine().recordedAudio()->soundingCount(), 1u);
   }
-  EXPECT_TRUE(find("Lane") != nullptr);
+  EXPECT_TRUE(named("Lane") != nullptr);
   EXPECT_TRUE(warnings().empty());
 }
 
 TEST_F(ZibGlobalMusicTest, AnObjectWithTheTagButWithoutTheBehaviourIsPassedOverWithAWarning) {
   start("[" + kMusic + R"(, {"name": "Stray", "tag": "Music"}])");
   frames(2);
-  ASSERT_NE(find("Music"), nullptr);
+  ASSERT_NE(named("Music"), nullptr);
   EXPECT_FALSE(object("Music").isDestroyed()) << "a stray tag does not count as a second music object";
   EXPECT_TRUE(object("Music").keptBetweenScenes());
   ASSERT_EQ(warnings().size(), 1u);

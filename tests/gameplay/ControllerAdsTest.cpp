@@ -23,7 +23,9 @@ class ControllerAdsTest : public ControllerFixture {
   }
   platform::SimulatedAdService& ads() { return engine().ads(); }
   // The controller is replaced when the scene was reloaded at the end of the last frame.
-  bool reloaded(const platform::Ref<Quorrel::ZibGameController>& before) { return !before && object("GameController"); }
+  bool reloaded(const platform::Ref<Quorrel::ZibGameController>& before) {
+    return !before && firstLive("GameController");
+  }
   std::vector<std::string> infoSince(std::size_t from) {
     std::vector<std::string> all = lines(LogLevel::Info);
     return {all.begin() + static_cast<long>(from), all.end()};

@@ -1,12 +1,6 @@
 #pragma once
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,18 +11,16 @@
 #include "platform/animation/AnimationTypes.hpp"
 #include "platform/audio/AudioTypes.hpp"
 #include "platform/camera/CameraTypes.hpp"
-#include "platform/core/Log.hpp"
 #include "platform/core/TypeInfo.hpp"
 #include "platform/input/InputTypes.hpp"
 #include "platform/physics/PhysicsTypes.hpp"
-#include "platform/scene/Engine.hpp"
 #include "platform/camera/MeshRenderer.hpp"
-#include "platform/scene/World.hpp"
 #include "platform/services/SettingsStore.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiTypes.hpp"
 #include "screens/ScreenTypes.hpp"
+#include "support/EngineFixture.hpp"
 
 namespace gameplaytest {
 
@@ -71,28 +63,16 @@ std::vector<std::pair<std::string, nlohmann::json>> declaredDefaults() {
 }
 
 // A game scene around one controller, run by a full engine (input, interface, advertising, audio) over a
-// temporary data folder. The scene is JSON that a test edits before start(): `controllerFields()` are the
-// controller's designer values; the default scene has the four HUD labels and a score text in the in-game
-// canvas "HUD", a progress image, a pause menu, the game-over panel (also its result screen, with a child
-// "TextHighScore"), the level-won panel, a level banner and a stand-in player, on three lanes at x = -2, 0
-// and 2. The level table has three entries, so a fresh installation plays index 1, which can be won.
-class ControllerFixture : public ::testing::Test {
+// data folder with the game's own engine files, clips and sounds. The scene is JSON that a test edits
+// before start(): `controllerFields()` are the controller's designer values; the default scene has the four
+// HUD labels and a score text in the in-game canvas "HUD", a progress image, a pause menu, the game-over
+// panel (also its result screen, with a child "TextHighScore"), the level-won panel, a level banner and a
+// stand-in player, on three lanes at x = -2, 0 and 2. The level table has three entries, so a fresh
+// installation plays index 1, which can be won.
+class ControllerFixture : public testsupport::EngineFixture {
  protected:
-  ControllerFixture() {
-    static int counter = 0;
-    dataDir_ = std::filesystem::path(::testing::TempDir()) /
-               ("lanefire-gameplay-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-    std::filesystem::remove_all(dataDir_);
-    std::filesystem::create_directories(dataDir_ / "scenes");
-    std::filesystem::create_directories(dataDir_ / "templates");
-    const std::filesystem::path source(LANEFIRE_DATA_DIR);
-    for (const char* file : {"physics.json", "input.json", "ads.json"}) {
-      std::filesystem::copy_file(source / file, dataDir_ / file);
-    }
-    for (const char* folder : {"sounds", "clips"}) {
-      std::filesystem::copy(source / folder, dataDir_ / folder, std::filesystem::copy_options::recursive);
-    }
-    log_.addSink(capture_);
+  ControllerFixture() : EngineFixture("gameplay", 0.25) {
+    data_.copyFromData({"physics.json", "input.json", "ads.json", "sounds", "clips"});
 
     platform::registerPhysicsTypes(types_);
     platform::registerAnimationTypes(types_);
@@ -116,11 +96,6 @@ class ControllerFixture : public ::testing::Test {
     }
     scene_ = defaultScene();
     ZibEnemyMultiplier() = 1.0f;
-  }
-
-  ~ControllerFixture() override {
-    engine_.reset();
-    std::filesystem::remove_all(dataDir_);
   }
 
   static float& ZibEnemyMultiplier() { return Quorrel::ZibEnemy::speedMultiplier; }
@@ -203,38 +178,22 @@ class ControllerFixture : public ::testing::Test {
   Json& controllerFields() { return scene_["objects"][0]["components"][0]; }
   Json& sceneObjects() { return scene_["objects"]; }
   void addObject(Json object) { scene_["objects"].push_back(std::move(object)); }
-  void writeTemplate(const std::string& name, const Json& tree) {
-    std::ofstream(dataDir_ / "templates" / (name + ".json")) << tree.dump();
-  }
+  void writeTemplate(const std::string& name, const Json& tree) { write("templates/" + name + ".json", tree.dump()); }
 
   // Writes the scenes and starts the engine in the game scene (before frame 0).
   void start(platform::RuntimePlatform runningAs = platform::RuntimePlatform::Linux) {
-    std::ofstream(dataDir_ / "scenes.json") << R"({"first": "GameScreen", "scenes": ["GameScreen", "MenuScreen"]})";
-    std::ofstream(dataDir_ / "scenes" / "GameScreen.json") << scene_.dump();
-    std::ofstream(dataDir_ / "scenes" / "MenuScreen.json") << R"({"objects": []})";
+    write("scenes.json", R"({"first": "GameScreen", "scenes": ["GameScreen", "MenuScreen"]})");
+    write("scenes/GameScreen.json", scene_.dump());
+    write("scenes/MenuScreen.json", R"({"objects": []})");
     platform::EngineOptions options;
-    options.dataDir = dataDir_.string();
     options.seed = 11;
     options.platform = runningAs;
-    engine_ = std::make_unique<platform::Engine>(log_, types_, options);
+    buildEngine(options);
     if (storedBeforeStart) storedBeforeStart(engine_->settings());
     if (beforeSceneLoad) beforeSceneLoad(*engine_);
     engine_->start();
   }
 
-  void frames(int count, double seconds = 0.25) {
-    for (int i = 0; i < count; ++i) engine_->frame(seconds);
-  }
-  void frame(double seconds = 0.25) { engine_->frame(seconds); }
-  // A button held down for one frame (down in that frame), released before the next.
-  void press(const std::string& button, double seconds = 0.25) {
-    engine_->input().setButton(button, true);
-    frame(seconds);
-    engine_->input().setButton(button, false);
-  }
-
-  platform::Engine& engine() { return *engine_; }
-  platform::World& world() { return engine_->world(); }
   platform::SettingsStore& settings() { return engine_->settings(); }
   Quorrel::ZibGameController& gc() {
     return *world().objects().findWithTag("GameController")->getComponent<Quorrel::ZibGameController>();
@@ -243,54 +202,9 @@ class ControllerFixture : public ::testing::Test {
     return platform::send(gc().gameObject(), message, arg, platform::Receiver::Required);
   }
 
-  // Any object of that name, active or not (clones are named after their template).
-  platform::GameObject* object(const std::string& name) {
-    for (const auto& candidate : world().objects().objects()) {
-      if (candidate->name() == name && !candidate->isDestroyed()) return candidate.get();
-    }
-    return nullptr;
-  }
-  std::vector<platform::GameObject*> objects(const std::string& name) {
-    std::vector<platform::GameObject*> found;
-    for (const auto& candidate : world().objects().objects()) {
-      if (candidate->name() == name && !candidate->isDestroyed()) found.push_back(candidate.get());
-    }
-    return found;
-  }
-  template <class T>
-  T& component(const std::string& objectName) {
-    return *object(objectName)->getComponent<T>();
-  }
   std::string textOf(const std::string& objectName) { return component<platform::Text>(objectName).text; }
   std::string textOfChild(const std::string& parent, const std::string& child) {
-    return object(parent)->transform().find(child)->gameObject().getComponent<platform::Text>()->text;
-  }
-
-  std::vector<std::string> lines(platform::LogLevel level) const {
-    std::vector<std::string> found;
-    for (const auto& line : capture_.lines()) {
-      if (line.level == level) found.push_back(line.text);
-    }
-    return found;
-  }
-  std::size_t count(platform::LogLevel level, const std::string& text) const {
-    std::size_t n = 0;
-    for (const auto& line : capture_.lines()) n += line.level == level && line.text == text ? 1 : 0;
-    return n;
-  }
-  std::string errors() const {
-    std::string all;
-    for (const auto& line : capture_.lines()) {
-      if (line.level == platform::LogLevel::Error) all += line.text + "\n";
-    }
-    return all;
-  }
-  std::string warnings() const {
-    std::string all;
-    for (const auto& line : capture_.lines()) {
-      if (line.level == platform::LogLevel::Warning) all += line.text + "\n";
-    }
-    return all;
+    return firstLive(parent)->transform().find(child)->gameObject().getComponent<platform::Text>()->text;
   }
 
   // Runs on the engine's settings store before the scene loads (a stored level, a stored high score).
@@ -298,13 +212,7 @@ class ControllerFixture : public ::testing::Test {
   // Runs on the engine before the scene loads (the advertising service's script).
   std::function<void(platform::Engine&)> beforeSceneLoad;
 
-  std::filesystem::path dataDir_;
-  // Declared before the engine, which writes to the log and reads the types until it is gone.
-  platform::Log log_;
-  platform::LogCapture capture_;
-  platform::TypeRegistry types_;
   Json scene_;
-  std::unique_ptr<platform::Engine> engine_;
 };
 
 }  // namespace gameplaytest

@@ -7,6 +7,7 @@
 #include "platform/core/ObjectRegistry.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/ui/Toasts.hpp"
+#include "support/DeclaredFields.hpp"
 
 namespace gameplaytest {
 namespace {
@@ -21,19 +22,19 @@ TEST_F(ControllerFrameTest, SceneStartSetsTheCountersHidesThePanelsReadsTheStore
   controllerFields()["readyGoEffect"] = tmpl("ReadyGo");
   start();
   frames(2);
-  EXPECT_EQ(objects("ReadyGo").size(), 1u);  // cloned once, at scene start
+  EXPECT_EQ(live("ReadyGo").size(), 1u);  // cloned once, at scene start
   EXPECT_EQ(textOf("DiamondUI"), "0000");
   EXPECT_EQ(textOf("CoinUI"), "0000");
-  EXPECT_FALSE(object("GameOverPanel")->activeSelf());
-  EXPECT_FALSE(object("PauseMenu")->activeSelf());
+  EXPECT_FALSE(firstLive("GameOverPanel")->activeSelf());
+  EXPECT_FALSE(firstLive("PauseMenu")->activeSelf());
   EXPECT_EQ(gc().currentLevel, 1);  // the stored level's default on a fresh installation
   EXPECT_EQ(gc().highScore, 42.5f);
   EXPECT_EQ(gc().spawnDelay, 1.0f);  // the level's value replaced the designer's
   EXPECT_EQ(gc().gameSpeed, 1.5f);
   EXPECT_EQ(gc().soundSource.get(), &gc().gameObject());
-  EXPECT_EQ(object("Player")->transform().position(), platform::Vec3(0.0f, 0.0f, 0.0f));
+  EXPECT_EQ(firstLive("Player")->transform().position(), platform::Vec3(0.0f, 0.0f, 0.0f));
   EXPECT_EQ(ZibGameController::Instance.get(), &gc());
-  EXPECT_EQ(errors(), "");
+  EXPECT_EQ(errors(), testsupport::Lines{});
 }
 
 TEST_F(ControllerFrameTest, DuringTheStartDelayOnlyTheHudLogsTimersAndCountUpRun) {
@@ -45,11 +46,11 @@ TEST_F(ControllerFrameTest, DuringTheStartDelayOnlyTheHudLogsTimersAndCountUpRun
   EXPECT_EQ(gc().score, 100.0f);  // counted up (a 0.25 s frame closes the whole gap)
   EXPECT_EQ(textOf("ScoreUI"), "100");
   EXPECT_EQ(gc().currentLane, 1);  // no lane input
-  EXPECT_EQ(objects("Walker").size(), 0u);
+  EXPECT_EQ(live("Walker").size(), 0u);
   EXPECT_EQ(count(LogLevel::Info, "shot game controler update "), 4u);
 
   frame();  // the first frame step after the delay spawns at once and reads the lanes
-  EXPECT_EQ(objects("Walker").size(), 1u);
+  EXPECT_EQ(live("Walker").size(), 1u);
   EXPECT_EQ(gc().currentLane, 2);
 }
 
@@ -61,7 +62,7 @@ TEST_F(ControllerFrameTest, AKillTargetOfZeroOrLessWithoutBossIsWonAtSceneStart)
     start();
     frame();
     EXPECT_TRUE(gc().isGameWon);
-    EXPECT_TRUE(object("GameWonPanel")->activeSelf());
+    EXPECT_TRUE(firstLive("GameWonPanel")->activeSelf());
     EXPECT_EQ(component<platform::Image>("Progress").fillAmount(), 1.0f);  // full, not a division by zero
     engine_.reset();
   }
@@ -74,31 +75,31 @@ TEST_F(ControllerFrameTest, PauseStopsTimeTakesTheMoveAxisOnceAndBlocksShooting)
   press("Cancel");
   EXPECT_TRUE(gc().isPaused);
   EXPECT_EQ(world().clock().timeScale(), 0.0f);
-  EXPECT_TRUE(object("PauseMenu")->activeSelf());
-  EXPECT_FALSE(object("HUD")->activeSelf());
+  EXPECT_TRUE(firstLive("PauseMenu")->activeSelf());
+  EXPECT_FALSE(firstLive("HUD")->activeSelf());
 
   engine().input().setAxis("Horizontal", 1.0f);
   press("Fire1");
   frames(10);
   engine().input().setAxis("Horizontal", 0.0f);
   EXPECT_EQ(gc().currentLane, 1);  // once: the move delay does not run down at frame time 0
-  EXPECT_EQ(object("Player")->transform().position().x, -2.0f);
+  EXPECT_EQ(firstLive("Player")->transform().position().x, -2.0f);
   EXPECT_TRUE(component<StubPlayer>("Player").shots.empty());
 
   press("Cancel");
   EXPECT_FALSE(gc().isPaused);
   EXPECT_EQ(world().clock().timeScale(), 1.0f);
-  EXPECT_FALSE(object("PauseMenu")->activeSelf());
-  EXPECT_TRUE(object("HUD")->activeSelf());
+  EXPECT_FALSE(firstLive("PauseMenu")->activeSelf());
+  EXPECT_TRUE(firstLive("HUD")->activeSelf());
   frames(2);
-  EXPECT_EQ(object("Player")->transform().position().x, 0.0f);  // walks there once time runs again
+  EXPECT_EQ(firstLive("Player")->transform().position().x, 0.0f);  // walks there once time runs again
 }
 
 TEST_F(ControllerFrameTest, AfterGameOverOnlyConfirmAndPauseAreRead) {
   start();
   frame();
   send("GameOver", 1.5f);
-  const std::size_t spawned = objects("Walker").size();
+  const std::size_t spawned = live("Walker").size();
   engine().input().setAxis("Horizontal", 1.0f);
   press("Fire1");
   frames(4);
@@ -106,9 +107,9 @@ TEST_F(ControllerFrameTest, AfterGameOverOnlyConfirmAndPauseAreRead) {
   frame();
   EXPECT_EQ(gc().currentLane, 1);
   EXPECT_TRUE(component<StubPlayer>("Player").shots.empty());
-  EXPECT_EQ(objects("Walker").size(), spawned);
+  EXPECT_EQ(live("Walker").size(), spawned);
   EXPECT_FALSE(gc().isGameWon);  // a lost run is not reported as a win
-  EXPECT_FALSE(object("GameWonPanel")->activeSelf());
+  EXPECT_FALSE(firstLive("GameWonPanel")->activeSelf());
   EXPECT_EQ(settings().getInt("usr_curr_level", -1), -1);
 
   platform::Ref<ZibGameController> lost = &gc();
@@ -160,9 +161,9 @@ TEST_F(ControllerFrameTest, OutOfTableStartValuesAreClampedWithOneWarning) {
     frames(2);
     EXPECT_EQ(gc().currentLevel, c.level);
     EXPECT_EQ(gc().currentLane, c.lane);
-    EXPECT_EQ(object("Player")->transform().position().x, gc().lanePositions[static_cast<std::size_t>(c.lane)]);
-    EXPECT_EQ(capture_.count(LogLevel::Warning), c.warnings) << warnings();
-    EXPECT_EQ(errors(), "");
+    EXPECT_EQ(firstLive("Player")->transform().position().x, gc().lanePositions[static_cast<std::size_t>(c.lane)]);
+    EXPECT_EQ(capture_.count(LogLevel::Warning), c.warnings) << testsupport::joined(warnings());
+    EXPECT_EQ(errors(), testsupport::Lines{});
     engine_.reset();
   }
 }
@@ -175,10 +176,10 @@ TEST_F(ControllerFrameTest, EmptyTablesAreReportedAndNeverRead) {
   frames(4);
   send("ChangeKillCount", 5);
   send("ChangeLane", 1);
-  EXPECT_EQ(capture_.count(LogLevel::Warning), 3u) << warnings();
-  EXPECT_EQ(objects("Walker").size(), 0u);
+  EXPECT_EQ(capture_.count(LogLevel::Warning), 3u) << testsupport::joined(warnings());
+  EXPECT_EQ(live("Walker").size(), 0u);
   EXPECT_FALSE(gc().isGameWon);
-  EXPECT_EQ(errors(), "");
+  EXPECT_EQ(errors(), testsupport::Lines{});
 }
 
 TEST_F(ControllerFrameTest, SmallExitsChangeOnlyWhatTheySay) {
@@ -187,7 +188,7 @@ TEST_F(ControllerFrameTest, SmallExitsChangeOnlyWhatTheySay) {
   send("PauseGame");
   EXPECT_EQ(world().clock().timeScale(), 0.0f);
   EXPECT_FALSE(gc().isPaused);
-  EXPECT_TRUE(object("HUD")->activeSelf());
+  EXPECT_TRUE(firstLive("HUD")->activeSelf());
   send("resumeGame");
   EXPECT_EQ(world().clock().timeScale(), 1.0f);
   send("pauseGame");
@@ -247,102 +248,41 @@ TEST_F(ControllerFrameTest, TheDebugLinesHoldOneLinePerLaneDownItsLengthWhileThe
   EXPECT_EQ(debug.lines().size(), 3u);
 }
 
-TEST(ControllerFieldTable, EveryFieldInDeclaredOrderWithItsKindAndDefault) {
-  struct Row {
-    const char* name;
-    bool designer;
-    Json value;
+// What the state dump starts from and the shipped scene leaves out (its values are held to the dump by
+// tests/session/ShippedDataRoundTripTest.cpp): the run-time fields and the designer fields the game scene
+// does not set, with their kind and default in declared order. The level record keeps its own defaults
+// until scene start replaces it.
+TEST(ControllerFieldTable, RunTimeFieldsAndTheDefaultsTheGameSceneLeavesOut) {
+  const std::vector<std::string> expected{
+      "coinCount (run time) = 0",
+      "diamondCount (run time) = 0",
+      "moveDelayCount (run time) = 0.0",
+      "isMoving (run time) = false",
+      "spawnPositions (run time) = []",
+      "spawnsList (run time) = []",
+      "spawnDelayCount (run time) = 0.0",
+      R"(Singlelevel = {"bossDelay":2.0,"enemyBoss":null,"enemyCount":10,"enemySpeed":1.0,"levelName":"LEVEL 1","spawnDelay":1.0})",
+      "enemyCount (run time) = 0",
+      "killCount (run time) = 0",
+      "bossSpawned (run time) = false",
+      "currentBoss (run time) = null",
+      "streak (run time) = 1",
+      "scoreCount (run time) = 0.0",
+      "highScore (run time) = 0.0",
+      "scoreMultiplier (run time) = 1.0",
+      "isGameOver (run time) = false",
+      "swipeStart (run time) = [0.0,0.0,0.0]",
+      "swipeEnd (run time) = [0.0,0.0,0.0]",
+      "swipeTimeoutCount (run time) = 0.0",
+      "isPaused (run time) = false",
+      "transitionCanvas = null",
+      "isGameWon (run time) = false",
+      "soundSource (run time) = null",
+      "index (run time) = 0",
+      "indexB (run time) = 0",
+      "indexSpawn (run time) = 0",
   };
-  const Json absent = nullptr;
-  const Json noList = Json::array();
-  // A level record with the record's own defaults; scene start replaces it.
-  const Json levelDefaults = {{"levelName", "LEVEL 1"}, {"enemyCount", 10},     {"enemySpeed", 1.0},
-                              {"spawnDelay", 1.0},      {"enemyBoss", nullptr}, {"bossDelay", 2.0}};
-  const std::vector<Row> table{
-      {"scoreUI", true, absent},
-      {"currentUserLevelUI", true, absent},
-      {"diamondNumberUI", true, absent},
-      {"coinNumberUI", true, absent},
-      {"coinCount", false, 0},
-      {"diamondCount", false, 0},
-      {"playerObject", true, absent},
-      {"moveDelay", true, 0.1},
-      {"moveDelayCount", false, 0.0},
-      {"isMoving", false, false},
-      {"lanePositions", true, noList},
-      {"spawnPositions", false, noList},
-      {"currentLane", true, 0},
-      {"laneLength", true, 0.0},
-      {"spawns", true, noList},
-      {"spawnsList", false, noList},
-      {"spawnDelay", true, 1.0},
-      {"spawnDelayCount", false, 0.0},
-      {"levels", true, noList},
-      {"Singlelevel", true, levelDefaults},
-      {"currentLevel", true, 0},
-      {"enemyCount", false, 0},
-      {"killCount", false, 0},
-      {"bossSpawned", false, false},
-      {"currentBoss", false, absent},
-      {"hitTargetBonus", true, 10},
-      {"streak", false, 1},
-      {"bonusEffect", true, absent},
-      {"score", true, 0.0},
-      {"scoreCount", false, 0.0},
-      {"scoreText", true, absent},
-      {"highScore", false, 0.0},
-      {"scoreMultiplier", false, 1.0},
-      {"readyGoEffect", true, absent},
-      {"startDelay", true, 1.0},
-      {"gameSpeed", true, 1.0},
-      {"isGameOver", false, false},
-      {"mobileShootButtons", true, absent},
-      {"mobileMoveButtons", true, absent},
-      {"useSwipeControls", true, false},
-      {"swipeStart", false, {0.0, 0.0, 0.0}},
-      {"swipeEnd", false, {0.0, 0.0, 0.0}},
-      {"swipeDistance", true, 10.0},
-      {"swipeTimeout", true, 1.0},
-      {"swipeTimeoutCount", false, 0.0},
-      {"moveButton", true, "Horizontal"},
-      {"shootButtons", true, noList},
-      {"mainMenuLevelName", true, "CS_StartMenu"},
-      {"confirmButton", true, "Submit"},
-      {"pauseButton", true, "Cancel"},
-      {"isPaused", false, false},
-      {"gameCanvas", true, absent},
-      {"progressCanvas", true, absent},
-      {"pauseCanvas", true, absent},
-      {"gameOverCanvas", true, absent},
-      {"levelUpCanvas", true, absent},
-      {"transitionCanvas", true, absent},
-      {"isGameWon", false, false},
-      {"soundLevelUp", true, absent},
-      {"soundGameOver", true, absent},
-      {"soundSourceTag", true, "GameController"},
-      {"soundSource", false, absent},
-      {"startTip", true, absent},
-      {"streakTip", true, absent},
-      {"missTip", true, absent},
-      {"loseTip", true, absent},
-      {"showTips", true, true},
-      {"showTipsPref", true, "ShowTips"},
-      {"index", false, 0},
-      {"indexB", false, 0},
-      {"indexSpawn", false, 0},
-      {"gameOverScreen", true, absent},
-      {"gameWonScreen", true, absent},
-      {"isRestart", true, false},
-  };
-  const platform::TypeInfo& info = ZibGameController::typeInfo();
-  const std::unique_ptr<platform::Component> fresh = info.create();
-  ASSERT_EQ(info.fields.size(), table.size());
-  for (std::size_t i = 0; i < table.size(); ++i) {
-    SCOPED_TRACE(::testing::Message() << "#" << i + 1 << " " << table[i].name);
-    EXPECT_EQ(info.fields[i].name, table[i].name);
-    EXPECT_EQ(info.fields[i].designer, table[i].designer);
-    EXPECT_EQ(info.fields[i].write(*fresh), table[i].value);
-  }
+  EXPECT_EQ(testsupport::declaredFields(ZibGameController::typeInfo(), expected), expected);
 }
 
 }  // namespace

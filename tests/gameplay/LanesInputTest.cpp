@@ -14,7 +14,7 @@ class LanesInputTest : public ControllerFixture {
     controllerFields()["mobileShootButtons"] = ref("MobileShoot");
     controllerFields()["mobileMoveButtons"] = ref("MobileMove");
   }
-  float playerX() { return object("Player")->transform().position().x; }
+  float playerX() { return firstLive("Player")->transform().position().x; }
   std::vector<std::int32_t>& shots() { return component<StubPlayer>("Player").shots; }
 };
 
@@ -95,15 +95,15 @@ TEST_F(LanesInputTest, AShootButtonPressedOverTheInterfaceSendsNothing) {
 TEST_F(LanesInputTest, OnAPhoneTheShownOnScreenShootButtonsReplaceTheInputButtons) {
   start(platform::RuntimePlatform::Android);
   frame();
-  EXPECT_TRUE(object("MobileShoot")->activeSelf());
-  EXPECT_TRUE(object("MobileMove")->activeSelf());
+  EXPECT_TRUE(firstLive("MobileShoot")->activeSelf());
+  EXPECT_TRUE(firstLive("MobileMove")->activeSelf());
   press("Fire1");
   EXPECT_TRUE(shots().empty());
   engine().input().setAxis("Horizontal", 1.0f);
   frame();
   EXPECT_EQ(gc().currentLane, 2);  // the move axis is read everywhere
 
-  object("MobileShoot")->setActive(false);
+  firstLive("MobileShoot")->setActive(false);
   press("Fire1");
   EXPECT_EQ(shots(), std::vector<std::int32_t>{0});
 }
@@ -111,8 +111,8 @@ TEST_F(LanesInputTest, OnAPhoneTheShownOnScreenShootButtonsReplaceTheInputButton
 TEST_F(LanesInputTest, OnADesktopTheOnScreenButtonsAreHiddenAndTheInputButtonsShoot) {
   start(platform::RuntimePlatform::Windows);
   frame();
-  EXPECT_FALSE(object("MobileShoot")->activeSelf());
-  EXPECT_FALSE(object("MobileMove")->activeSelf());
+  EXPECT_FALSE(firstLive("MobileShoot")->activeSelf());
+  EXPECT_FALSE(firstLive("MobileMove")->activeSelf());
   press("Fire1");
   EXPECT_EQ(shots(), std::vector<std::int32_t>{0});
 }
@@ -133,9 +133,9 @@ TEST_F(LanesInputTest, ThePlayerWalksFiveUnitsASecondAndLandsOnItsLane) {
 TEST_F(LanesInputTest, ADisplacedPlayerIsPulledBackOntoTheLaneLine) {
   start();
   frame();
-  object("Player")->transform().setPosition({0.0f, 1.0f, 3.0f});
+  firstLive("Player")->transform().setPosition({0.0f, 1.0f, 3.0f});
   frames(3);
-  EXPECT_EQ(object("Player")->transform().position(), platform::Vec3(0.0f, 0.0f, 0.0f));
+  EXPECT_EQ(firstLive("Player")->transform().position(), platform::Vec3(0.0f, 0.0f, 0.0f));
 }
 
 }  // namespace

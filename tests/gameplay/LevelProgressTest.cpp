@@ -21,7 +21,7 @@ TEST_F(LevelProgressTest, ALevelWithoutBossIsWonByTheKillThatReachesItsTargetAnd
   EXPECT_FALSE(gc().isGameWon);
   send("ChangeKillCount", 1);  // won inside the message, before any frame step
   EXPECT_TRUE(gc().isGameWon);
-  EXPECT_TRUE(object("GameWonPanel")->activeSelf());
+  EXPECT_TRUE(firstLive("GameWonPanel")->activeSelf());
   const int stored = settings().getInt("usr_curr_level", -1);
   EXPECT_NE(stored, -1);  // the won screen has stored the next level
 
@@ -44,7 +44,7 @@ TEST_F(LevelProgressTest, EachWinLeadsToAFreshSceneOnTheStoredLevelUpToTheFinalO
     send("ChangeKillCount", 1);
     ASSERT_TRUE(gc().isGameWon) << "level " << played;
     // The won screen's next-level button: it reloads the game scene, whose new controller starts afresh.
-    platform::send(*object("GameWonPanel"), "playNextLevel", {}, platform::Receiver::Required);
+    platform::send(*firstLive("GameWonPanel"), "playNextLevel", {}, platform::Receiver::Required);
     frames(2);
     ASSERT_FALSE(previous);
     EXPECT_FALSE(gc().isGameWon);
@@ -57,7 +57,7 @@ TEST_F(LevelProgressTest, EachWinLeadsToAFreshSceneOnTheStoredLevelUpToTheFinalO
   send("ChangeKillCount", 50);
   frames(3);
   EXPECT_FALSE(gc().isGameWon);
-  EXPECT_FALSE(object("GameWonPanel")->activeSelf());
+  EXPECT_FALSE(firstLive("GameWonPanel")->activeSelf());
   EXPECT_EQ(settings().getInt("usr_curr_level", -1), 4);
 }
 

@@ -54,7 +54,7 @@ TEST_F(PowerEffectsTest, AFreezeEndingWithNoEnemyLeftStillRestoresFullSpeed) {
   world().objects().destroy(only.gameObject());
   frames(5);
   EXPECT_EQ(ZibEnemy::speedMultiplier, 1.0f);
-  EXPECT_EQ(errors(), "");
+  EXPECT_EQ(errors(), testsupport::Lines{});
 }
 
 TEST_F(PowerEffectsTest, AFreezeCutShortByLeavingTheSceneDoesNotSlowTheNextGame) {
@@ -92,7 +92,7 @@ TEST_F(PowerEffectsTest, KillAllKillsEveryEnemyAndEachKillEarnsItsStreakBonus) {
   EXPECT_EQ(gc().streak, 4);
   frame();
   EXPECT_TRUE(world().objects().findObjectsOfType<ZibEnemy>().empty());
-  EXPECT_EQ(errors(), "");
+  EXPECT_EQ(errors(), testsupport::Lines{});
 }
 
 TEST_F(PowerEffectsTest, TheHiddenBossSurvivesAKillAllDuringItsDelay) {
@@ -123,9 +123,9 @@ TEST_F(PowerEffectsTest, AKillAllDuringTheGameOverDelayWinsNothing) {
   frames(8);
   EXPECT_EQ(gc().killCount, 3);
   EXPECT_FALSE(gc().isGameWon);
-  EXPECT_FALSE(object("GameWonPanel")->activeSelf());
+  EXPECT_FALSE(firstLive("GameWonPanel")->activeSelf());
   EXPECT_FALSE(settings().hasKey("usr_curr_level"));
-  EXPECT_TRUE(object("GameOverPanel")->activeSelf());
+  EXPECT_TRUE(firstLive("GameOverPanel")->activeSelf());
 }
 
 TEST_F(PowerEffectsTest, ShotKillsAllOnlyWritesItsLine) {

@@ -22,12 +22,12 @@ class ScoreStreakTest : public ControllerFixture {
   // What a dying enemy or pickup sends, in its order.
   void kill() {
     send("ChangeKillCount", 1);
-    send("HitBonus", &object("Victim")->transform());
+    send("HitBonus", &firstLive("Victim")->transform());
     send("ChangeStreak", 1);
   }
   std::vector<std::string> popupTexts() {
     std::vector<std::string> texts;
-    for (platform::GameObject* popup : objects("Popup")) {
+    for (platform::GameObject* popup : live("Popup")) {
       texts.push_back(popup->transform().find("Text")->gameObject().getComponent<platform::Text>()->text);
     }
     return texts;
@@ -38,16 +38,16 @@ TEST_F(ScoreStreakTest, KillsInARowEarnTheStreakTimesTheBonusAndOfferTheStreakTi
   start();
   frame();
   kill();
-  EXPECT_TRUE(objects("StreakTipCard").empty());
+  EXPECT_TRUE(live("StreakTipCard").empty());
   kill();
-  EXPECT_EQ(objects("StreakTipCard").size(), 1u);
+  EXPECT_EQ(live("StreakTipCard").size(), 1u);
   kill();
   EXPECT_EQ(popupTexts(), (std::vector<std::string>{"+10", "+20", "+30"}));
   EXPECT_EQ(gc().scoreCount, 60.0f);
   EXPECT_EQ(gc().streak, 4);
-  EXPECT_EQ(objects("StreakTipCard").size(), 1u);  // once per installation
+  EXPECT_EQ(live("StreakTipCard").size(), 1u);  // once per installation
   EXPECT_EQ(settings().getInt("StreakTip", 0), 1);
-  const platform::Vec3 at = objects("Popup")[0]->transform().position();
+  const platform::Vec3 at = live("Popup")[0]->transform().position();
   EXPECT_EQ(at, platform::Vec3(1.0f, 0.0f, 7.0f));
 }
 
@@ -57,7 +57,7 @@ TEST_F(ScoreStreakTest, AMissResetsTheStreakAndOffersTheMissTip) {
   kill();
   kill();
   send("ResetStreak");
-  EXPECT_EQ(objects("MissTipCard").size(), 1u);
+  EXPECT_EQ(live("MissTipCard").size(), 1u);
   kill();
   EXPECT_EQ(popupTexts().back(), "+10");
 }
@@ -77,8 +77,8 @@ TEST_F(ScoreStreakTest, ThePopupTiltIsAWholeNumberOfDegreesFromMinusTenToNine) {
   int lowest = 100;
   int highest = -100;
   for (int i = 0; i < 400; ++i) {
-    send("HitBonus", &object("Victim")->transform());
-    const float tilt = objects("Popup").back()->transform().localEulerAngles().z;
+    send("HitBonus", &firstLive("Victim")->transform());
+    const float tilt = live("Popup").back()->transform().localEulerAngles().z;
     ASSERT_EQ(tilt, std::round(tilt));
     lowest = std::min(lowest, static_cast<int>(tilt));
     highest = std::max(highest, static_cast<int>(tilt));

@@ -23,7 +23,7 @@ class SpawningTest : public ControllerFixture {
     std::vector<float> lanes;
     for (int i = 0; i < frames; ++i) {
       frame();
-      for (platform::GameObject* clone : objects("Walker")) {
+      for (platform::GameObject* clone : live("Walker")) {
         lanes.push_back(clone->transform().position().x);
         world().objects().destroy(*clone);
       }
@@ -45,16 +45,16 @@ TEST_F(SpawningTest, TheWeightedListRepeatsEachEntryByItsWeightAndPicksByIt) {
 
   constexpr int kDraws = 3000;
   for (int i = 0; i < kDraws; ++i) gc().SpawnObject(gc().spawnsList);
-  EXPECT_NEAR(static_cast<double>(objects("Walker").size()), kDraws * 2.0 / 3.0, 100.0);
-  EXPECT_NEAR(static_cast<double>(objects("WalkerC").size()), kDraws / 3.0, 100.0);
-  EXPECT_EQ(objects("WalkerB").size(), 0u);
+  EXPECT_NEAR(static_cast<double>(live("Walker").size()), kDraws * 2.0 / 3.0, 100.0);
+  EXPECT_NEAR(static_cast<double>(live("WalkerC").size()), kDraws / 3.0, 100.0);
+  EXPECT_EQ(live("WalkerB").size(), 0u);
 }
 
 TEST_F(SpawningTest, ACloneStandsAtTheFarEndOfItsLaneFacingThePlayerWithTheLevelsSpeed) {
   start();
   frame();
-  ASSERT_EQ(objects("Walker").size(), 1u);
-  platform::GameObject& clone = *objects("Walker")[0];
+  ASSERT_EQ(live("Walker").size(), 1u);
+  platform::GameObject& clone = *live("Walker")[0];
   EXPECT_EQ(clone.transform().position().y, 0.0f);
   EXPECT_EQ(clone.transform().position().z, 20.0f);
   EXPECT_EQ(clone.transform().position().x, gc().spawnPositions[0]);
@@ -113,9 +113,9 @@ TEST_F(SpawningTest, TheSpawnTimerWaitsTheDelayPlusAFrameAndDropsItsOvershoot) {
     start();
     std::vector<int> spawnFrames;
     for (int i = 0; i < 16; ++i) {
-      const std::size_t before = objects("Walker").size();
+      const std::size_t before = live("Walker").size();
       frame();
-      if (objects("Walker").size() > before) spawnFrames.push_back(i);
+      if (live("Walker").size() > before) spawnFrames.push_back(i);
     }
     EXPECT_EQ(spawnFrames, c.spawnFrames);
     engine_.reset();
@@ -129,12 +129,12 @@ TEST_F(SpawningTest, TheBossIsClonedHiddenAfterTheLastSpawnAndReleasedAfterItsDe
   controllerFields()["levels"][1] = withBoss;
   start();
   frames(5);
-  EXPECT_EQ(objects("Walker").size(), 5u);
-  EXPECT_EQ(object("Boss"), nullptr);
+  EXPECT_EQ(live("Walker").size(), 5u);
+  EXPECT_EQ(firstLive("Boss"), nullptr);
 
   frame();  // the frame step after the last spawn starts the boss routine
-  ASSERT_NE(object("Boss"), nullptr);
-  platform::GameObject& boss = *object("Boss");
+  ASSERT_NE(firstLive("Boss"), nullptr);
+  platform::GameObject& boss = *firstLive("Boss");
   EXPECT_TRUE(gc().bossSpawned);
   EXPECT_EQ(gc().currentBoss.get(), &boss);
   EXPECT_FALSE(boss.activeSelf());
@@ -148,7 +148,7 @@ TEST_F(SpawningTest, TheBossIsClonedHiddenAfterTheLastSpawnAndReleasedAfterItsDe
   EXPECT_EQ(boss.transform().eulerAngles(), platform::Vec3(0.0f, 180.0f, 0.0f));
   EXPECT_EQ(boss.getComponent<StubWalker>()->speeds, std::vector<float>{1.5f});
   frames(8);
-  EXPECT_EQ(objects("Boss").size(), 1u);  // started once per scene
+  EXPECT_EQ(live("Boss").size(), 1u);  // started once per scene
 }
 
 TEST_F(SpawningTest, AnEntryWithoutTemplateSpawnsNothingAndStillCounts) {
@@ -156,7 +156,7 @@ TEST_F(SpawningTest, AnEntryWithoutTemplateSpawnsNothingAndStillCounts) {
   start();
   frames(2);
   EXPECT_EQ(gc().enemyCount, 2);
-  EXPECT_EQ(errors(), "");
+  EXPECT_EQ(errors(), testsupport::Lines{});
 }
 
 TEST(SpawnRecord, DeclaresItsFieldsInOrderWithTheirDefaults) {

@@ -21,8 +21,8 @@ class TipsPauseEndTest : public ControllerFixture {
     controllerFields()["soundGameOver"] = {{"sound", "hit"}};
   }
   std::size_t tipsShown() {
-    return objects("StartTipCard").size() + objects("StreakTipCard").size() + objects("MissTipCard").size() +
-           objects("LoseTipCard").size();
+    return live("StartTipCard").size() + live("StreakTipCard").size() + live("MissTipCard").size() +
+           live("LoseTipCard").size();
   }
   void everyTipMoment() {
     for (int kill = 0; kill < 2; ++kill) send("ChangeStreak", 1);
@@ -50,9 +50,9 @@ TEST_F(TipsPauseEndTest, EachTipShowsOnceAtItsMomentAndNeverInALaterGame) {
   controllerFields()["startDelay"] = 0.5;
   start();
   frames(2);
-  EXPECT_TRUE(objects("StartTipCard").empty());  // still in the start delay
+  EXPECT_TRUE(live("StartTipCard").empty());  // still in the start delay
   frame();
-  EXPECT_EQ(objects("StartTipCard").size(), 1u);
+  EXPECT_EQ(live("StartTipCard").size(), 1u);
   frames(3);
   everyTipMoment();
   EXPECT_EQ(tipsShown(), 4u);
@@ -101,8 +101,8 @@ TEST_F(TipsPauseEndTest, PauseWithoutMenuOnlyStopsTime) {
   send("Pause", 0);
   EXPECT_TRUE(gc().isPaused);
   EXPECT_EQ(world().clock().timeScale(), 0.0f);
-  EXPECT_FALSE(object("PauseMenu")->activeSelf());
-  EXPECT_TRUE(object("HUD")->activeSelf());
+  EXPECT_FALSE(firstLive("PauseMenu")->activeSelf());
+  EXPECT_TRUE(firstLive("HUD")->activeSelf());
 }
 
 TEST_F(TipsPauseEndTest, GameOverShowsTheLoseTipAtOnceAndTheScreenAfterItsDelay) {
@@ -113,15 +113,15 @@ TEST_F(TipsPauseEndTest, GameOverShowsTheLoseTipAtOnceAndTheScreenAfterItsDelay)
   component<platform::AudioPlayer>("GameController").setPitch(2.0f);
   send("GameOver", 1.5f);
   EXPECT_TRUE(gc().isGameOver);
-  EXPECT_EQ(objects("LoseTipCard").size(), 1u);
+  EXPECT_EQ(live("LoseTipCard").size(), 1u);
   frames(5);  // 1.25 s
   EXPECT_EQ(textOf("OverPoints"), "");
-  EXPECT_NE(object("HUD"), nullptr);
+  EXPECT_NE(firstLive("HUD"), nullptr);
 
   frame();  // 1.5 s
-  EXPECT_EQ(object("HUD"), nullptr);
-  EXPECT_EQ(object("PauseMenu"), nullptr);
-  EXPECT_TRUE(object("GameOverPanel")->activeSelf());
+  EXPECT_EQ(firstLive("HUD"), nullptr);
+  EXPECT_EQ(firstLive("PauseMenu"), nullptr);
+  EXPECT_TRUE(firstLive("GameOverPanel")->activeSelf());
   EXPECT_EQ(textOf("OverPoints"), "Score 120");
   EXPECT_EQ(gc().highScore, 120.5f);
   EXPECT_EQ(settings().getFloat("GameScreenHighScore", 0.0f), 120.5f);
@@ -134,7 +134,7 @@ TEST_F(TipsPauseEndTest, GameOverShowsTheLoseTipAtOnceAndTheScreenAfterItsDelay)
   send("Pause", 1);
   EXPECT_EQ(world().clock().timeScale(), 0.0f);
   send("Unpause");
-  EXPECT_EQ(errors(), "");
+  EXPECT_EQ(errors(), testsupport::Lines{});
 }
 
 TEST_F(TipsPauseEndTest, AScoreEqualToTheHighScoreStoresNothing) {
@@ -157,7 +157,7 @@ TEST_F(TipsPauseEndTest, WithoutAGameOverCanvasTheRunEndsWithoutScreenScoreOrSou
   send("GameOver", 0.5f);
   frames(4);
   EXPECT_TRUE(gc().isGameOver);
-  EXPECT_EQ(object("HUD"), nullptr);
+  EXPECT_EQ(firstLive("HUD"), nullptr);
   EXPECT_EQ(textOf("OverPoints"), "");
   EXPECT_FALSE(settings().hasKey("GameScreenHighScore"));
   EXPECT_TRUE(engine().recordedAudio()->plays().empty());

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -24,6 +23,7 @@
 #include "platform/services/AdService.hpp"
 #include "platform/services/ShowOptions.hpp"
 #include "platform/services/SystemServices.hpp"
+#include "support/TestFolder.hpp"
 
 namespace headlesstest {
 
@@ -121,33 +121,20 @@ class Probe final : public platform::Behaviour, public platform::AdListener {
 class DataFolder {
  public:
   DataFolder() {
-    namespace fs = std::filesystem;
-    static int counter = 0;
-    root_ = fs::path(::testing::TempDir()) /
-            ("lanefire-headless-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-    fs::remove_all(root_);
-    fs::create_directories(root_ / "scenes");
-    fs::create_directories(root_ / "templates");
-    const fs::path repository(LANEFIRE_DATA_DIR);
-    for (const char* file : {"physics.json", "input.json"}) fs::copy_file(repository / file, root_ / file);
-    for (const char* folder : {"clips", "sounds"})
-      fs::copy(repository / folder, root_ / folder, fs::copy_options::recursive);
+    std::filesystem::create_directories(folder_.path() / "scenes");
+    std::filesystem::create_directories(folder_.path() / "templates");
+    folder_.copyFromData({"physics.json", "input.json", "clips", "sounds"});
     write("ads.json", R"({"setupFrames": 2, "showFrames": 0, "defaultPlacement": "video", "outcome": "Finished",
       "placements": {"video": {"fill": true, "skippable": true}, "rewardedVideo": {"fill": true, "skippable": false}}})");
   }
-  ~DataFolder() { std::filesystem::remove_all(root_); }
-  DataFolder(const DataFolder&) = delete;
-  DataFolder& operator=(const DataFolder&) = delete;
 
-  void write(const std::string& relative, const std::string& text) const {
-    std::ofstream(root_ / relative, std::ios::binary) << text;
-  }
+  void write(const std::string& relative, const std::string& text) const { folder_.write(relative, text); }
   // One scene, first in the list, made of these objects.
   void scene(const std::string& name, const Json& objects) const {
     write("scenes.json", Json{{"scenes", Json::array({name})}}.dump());
     write("scenes/" + name + ".json", Json{{"objects", objects}}.dump());
   }
-  std::string path(const std::string& relative = {}) const { return (root_ / relative).string(); }
+  std::string path(const std::string& relative = {}) const { return (folder_.path() / relative).string(); }
   static std::string read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
@@ -156,7 +143,7 @@ class DataFolder {
   }
 
  private:
-  std::filesystem::path root_;
+  testsupport::TestFolder folder_{"headless"};
 };
 
 // An interface element at (x, y, w, h) in reference pixels, anchored at the lower left.

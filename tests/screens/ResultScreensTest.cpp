@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
+#include <ostream>
+#include <string>
 
 #include "gameplay/ZibGameController.hpp"
 #include "screens/GameOverScript.hpp"
@@ -15,11 +18,13 @@ using Quorrel::ZibGameController;
 using Strings = std::vector<std::string>;
 
 class ResultScreensTest : public ScreenFixture {
+ public:
+  GameWonScript& won() { return component<GameWonScript>("WonPanel"); }
+  GameOverScript& over() { return component<GameOverScript>("OverPanel"); }
+
  protected:
   ResultScreensTest() { writeScene("GameScreen", gameScene()); }
 
-  GameWonScript& won() { return component<GameWonScript>("WonPanel"); }
-  GameOverScript& over() { return component<GameOverScript>("OverPanel"); }
   bool active(const std::string& name) { return named(name)->activeSelf(); }
   std::optional<std::int32_t> stored(const char* key) {
     if (!store().hasKey(key)) return std::nullopt;
@@ -171,67 +176,6 @@ TEST_F(ResultScreensTest, FirstWinOnAFreshInstallationLeadsToTheNextLevel) {
   EXPECT_EQ(ZibGameController::Instance->currentLevel, 2);
 }
 
-// --- GameWonScript buttons: the order of their steps
-
-TEST_F(ResultScreensTest, PlayNextLevelClicksAsksForAnInterstitialRefreshesTheControllerThenHidesAndLoads) {
-  start("GameScreen");
-  openWonScreen();
-  platform::Ref<ZibGameController> before = ZibGameController::Instance;
-
-  EXPECT_EQ(watch([&] { won().playNextLevel(); }),
-            (Strings{"sound click | scale 0 | ads 0 | level 1 | restart False | coins 3 | stored 2",
-                     "sound levelup | scale 0 | ads 1 | level 2 | restart False | coins 3 | stored 2",
-                     "hidden | scale 0 | ads 1 | level 2 | restart False | coins 3 | stored 2"}));
-  EXPECT_EQ(adRequests("show"), Strings{"video: with a result callback"});
-  EXPECT_EQ(timeScale(), 1.0f);
-  expectReloaded(before);
-}
-
-TEST_F(ResultScreensTest, PlayNextLevelRewardPaysFirstThenAsksForTheVideoRefreshesClicksHidesAndLoads) {
-  start("GameScreen");
-  openWonScreen(100, 0, 3);
-  platform::Ref<ZibGameController> before = ZibGameController::Instance;
-
-  EXPECT_EQ(watch([&] { won().playNextLevelReward(); }),
-            (Strings{"log Rewarded video ads restart ShowRewardedVideo | scale 0 | ads 0 | level 1 | restart False | "
-                     "coins 6 | stored 2",
-                     "sound levelup | scale 0 | ads 1 | level 2 | restart True | coins 6 | stored 2",
-                     "sound click | scale 0 | ads 1 | level 2 | restart True | coins 6 | stored 2",
-                     "hidden | scale 0 | ads 1 | level 2 | restart True | coins 6 | stored 2"}));
-  EXPECT_EQ(adRequests("show"), Strings{"rewardedVideo: without options"});
-  EXPECT_EQ(timeScale(), 1.0f);
-  expectReloaded(before);
-}
-
-TEST_F(ResultScreensTest, PlayNextLevelCoinRewardDoesTheSameButLeavesTheScreenUp) {
-  start("GameScreen");
-  openWonScreen(100, 0, 3);
-  platform::Ref<ZibGameController> before = ZibGameController::Instance;
-
-  EXPECT_EQ(watch([&] { won().playNextLevelCoinReward(); }),
-            (Strings{"log Rewarded video ads restart ShowRewardedVideo | scale 0 | ads 0 | level 1 | restart False | "
-                     "coins 6 | stored 2",
-                     "sound levelup | scale 0 | ads 1 | level 2 | restart True | coins 6 | stored 2",
-                     "sound click | scale 0 | ads 1 | level 2 | restart True | coins 6 | stored 2"}));
-  EXPECT_TRUE(active("WonPanel"));
-  EXPECT_EQ(timeScale(), 1.0f);
-  expectReloaded(before);
-}
-
-TEST_F(ResultScreensTest, WonRestartClicksThenStepsTheLevelBackWithoutAdvertisement) {
-  start("GameScreen");
-  openWonScreen();
-  platform::Ref<ZibGameController> before = ZibGameController::Instance;
-
-  EXPECT_EQ(watch([&] { won().RestartButton(); }),
-            Strings{"sound click | scale 0 | ads 0 | level 1 | restart False | coins 3 | stored 2"});
-  EXPECT_EQ(stored("usr_curr_level"), 1);
-  EXPECT_TRUE(active("WonPanel"));
-  EXPECT_EQ(timeScale(), 1.0f);
-  EXPECT_EQ(countAdShows(), 0u);
-  expectReloaded(before);
-}
-
 TEST_F(ResultScreensTest, ExitButtonsReachTheMenuAtTheTimeScaleTheyFound) {
   for (const bool wonScreen : {true, false}) {
     SCOPED_TRACE(wonScreen ? "level won" : "game over");
@@ -288,34 +232,118 @@ TEST_F(ResultScreensTest, OverSetupOpensTheScreenWithTheScore) {
   EXPECT_FALSE(store().hasKey("coin_num"));
 }
 
-TEST_F(ResultScreensTest, OverRestartAsksForTheVideoLoadsHidesThenResetsTheTimeScale) {
+// --- The buttons that leave a result screen for the game scene again: the order of their steps
+
+struct ReloadingButton {
+  const char* name;
+  bool wonScreen;
+  std::function<void(ResultScreensTest&)> press;
+  bool rewardedVideoFill;
+  Strings journal;
+  Strings adShows;
+  bool screenStaysUp;
+  // The game-over screen stores no level.
+  std::optional<std::int32_t> storedLevel;
+};
+
+std::ostream& operator<<(std::ostream& out, const ReloadingButton& button) { return out << button.name; }
+
+class ReloadingButtonTest : public ResultScreensTest, public ::testing::WithParamInterface<ReloadingButton> {};
+
+// Each press runs with the screen up and the game paused behind it; afterwards time runs again and the game
+// scene is a new one.
+TEST_P(ReloadingButtonTest, StepsInOrderThenTheGameSceneLoadsAgain) {
+  const ReloadingButton& button = GetParam();
   start("GameScreen");
-  openOverScreen();
+  if (!button.rewardedVideoFill) engine().ads().setFill("rewardedVideo", false);
+  if (button.wonScreen) {
+    openWonScreen(100, 0, 3);
+  } else {
+    openOverScreen();
+  }
   platform::Ref<ZibGameController> before = ZibGameController::Instance;
-  EXPECT_EQ(watch([&] { over().RestartButton(); }),
-            (Strings{"log Rewarded video ads restart ShowRewardedVideo | scale 0 | ads 0 | level 1 | restart False | "
-                     "coins 0 | stored 1",
-                     "hidden | scale 0 | ads 1 | level 1 | restart True | coins 0 | stored 1"}));
-  EXPECT_EQ(adRequests("show"), Strings{"rewardedVideo: without options"});
+
+  EXPECT_EQ(watch([&] { button.press(*this); }), button.journal);
+  EXPECT_EQ(adRequests("show"), button.adShows);
+  EXPECT_EQ(active(button.wonScreen ? "WonPanel" : "OverPanel"), button.screenStaysUp);
+  EXPECT_EQ(stored("usr_curr_level"), button.storedLevel);
   EXPECT_EQ(timeScale(), 1.0f);
   expectReloaded(before);
 }
 
-// With no video to show, the controller reloads the running scene at once and the screen's own load of
-// the game scene follows in the same press.
-TEST_F(ResultScreensTest, OverRestartWithoutAVideoReloadsAtOnce) {
-  start("GameScreen");
-  engine().ads().setFill("rewardedVideo", false);
-  openOverScreen();
-  platform::Ref<ZibGameController> before = ZibGameController::Instance;
-  EXPECT_EQ(watch([&] { over().RestartButton(); }),
-            (Strings{"log Rewarded video ads restart ShowRewardedVideo | scale 0 | ads 0 | level 1 | restart False | "
-                     "coins 0 | stored 1",
-                     "log Rewarded video ads restart | scale 0 | ads 0 | level 1 | restart True | coins 0 | stored 1",
-                     "hidden | scale 0 | ads 0 | level 1 | restart True | coins 0 | stored 1"}));
-  EXPECT_EQ(countAdShows(), 0u);
-  expectReloaded(before);
-}
+const std::string kRewardedRestart =
+    "log Rewarded video ads restart ShowRewardedVideo | scale 0 | ads 0 | level 1 | restart False | ";
+
+INSTANTIATE_TEST_SUITE_P(
+    ResultScreens, ReloadingButtonTest,
+    ::testing::Values(
+        // Clicks, asks for an interstitial, refreshes the controller, then hides and loads.
+        ReloadingButton{"PlayNextLevel",
+                        true,
+                        [](ResultScreensTest& test) { test.won().playNextLevel(); },
+                        true,
+                        {"sound click | scale 0 | ads 0 | level 1 | restart False | coins 3 | stored 2",
+                         "sound levelup | scale 0 | ads 1 | level 2 | restart False | coins 3 | stored 2",
+                         "hidden | scale 0 | ads 1 | level 2 | restart False | coins 3 | stored 2"},
+                        {"video: with a result callback"},
+                        false,
+                        2},
+        // Pays first, then asks for the video, refreshes, clicks, hides and loads.
+        ReloadingButton{"PlayNextLevelReward",
+                        true,
+                        [](ResultScreensTest& test) { test.won().playNextLevelReward(); },
+                        true,
+                        {kRewardedRestart + "coins 6 | stored 2",
+                         "sound levelup | scale 0 | ads 1 | level 2 | restart True | coins 6 | stored 2",
+                         "sound click | scale 0 | ads 1 | level 2 | restart True | coins 6 | stored 2",
+                         "hidden | scale 0 | ads 1 | level 2 | restart True | coins 6 | stored 2"},
+                        {"rewardedVideo: without options"},
+                        false,
+                        2},
+        // The same, but the screen stays up.
+        ReloadingButton{"PlayNextLevelCoinReward",
+                        true,
+                        [](ResultScreensTest& test) { test.won().playNextLevelCoinReward(); },
+                        true,
+                        {kRewardedRestart + "coins 6 | stored 2",
+                         "sound levelup | scale 0 | ads 1 | level 2 | restart True | coins 6 | stored 2",
+                         "sound click | scale 0 | ads 1 | level 2 | restart True | coins 6 | stored 2"},
+                        {"rewardedVideo: without options"},
+                        true,
+                        2},
+        // Clicks, then steps the stored level back, without advertisement.
+        ReloadingButton{"WonRestart",
+                        true,
+                        [](ResultScreensTest& test) { test.won().RestartButton(); },
+                        true,
+                        {"sound click | scale 0 | ads 0 | level 1 | restart False | coins 3 | stored 2"},
+                        {},
+                        true,
+                        1},
+        // Asks for the video, loads, hides, then resets the time scale.
+        ReloadingButton{"OverRestart",
+                        false,
+                        [](ResultScreensTest& test) { test.over().RestartButton(); },
+                        true,
+                        {kRewardedRestart + "coins 0 | stored 1",
+                         "hidden | scale 0 | ads 1 | level 1 | restart True | coins 0 | stored 1"},
+                        {"rewardedVideo: without options"},
+                        false,
+                        std::nullopt},
+        // With no video to show, the controller reloads the running scene at once and the screen's own load
+        // of the game scene follows in the same press.
+        ReloadingButton{"OverRestartWithoutAVideo",
+                        false,
+                        [](ResultScreensTest& test) { test.over().RestartButton(); },
+                        false,
+                        {kRewardedRestart + "coins 0 | stored 1",
+                         "log Rewarded video ads restart | scale 0 | ads 0 | level 1 | restart True | coins 0 | "
+                         "stored 1",
+                         "hidden | scale 0 | ads 0 | level 1 | restart True | coins 0 | stored 1"},
+                        {},
+                        false,
+                        std::nullopt}),
+    [](const ::testing::TestParamInfo<ReloadingButton>& info) { return std::string(info.param.name); });
 
 TEST_F(ResultScreensTest, RestartWithGemSpendsOneDiamondOrFallsBackToTheVideo) {
   struct Case {

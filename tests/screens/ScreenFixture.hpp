@@ -1,13 +1,7 @@
 #pragma once
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,15 +11,14 @@
 #include "platform/audio/AudioTypes.hpp"
 #include "platform/audio/HeadlessAudioOutput.hpp"
 #include "platform/camera/CameraTypes.hpp"
-#include "platform/core/Log.hpp"
 #include "platform/core/TypeInfo.hpp"
 #include "platform/input/InputTypes.hpp"
 #include "platform/physics/PhysicsTypes.hpp"
-#include "platform/scene/Engine.hpp"
 #include "platform/camera/MeshRenderer.hpp"
 #include "platform/services/AddressOpener.hpp"
 #include "platform/ui/UiTypes.hpp"
 #include "screens/ScreenTypes.hpp"
+#include "support/EngineFixture.hpp"
 
 namespace screenstest {
 
@@ -107,26 +100,17 @@ class ProbeLogSink final : public platform::LogSink {
 };
 
 // An engine (every system: advertising, input, interface, physics, animation, audio, system services) over
-// a temporary data folder with the three scenes of the application, each empty until a test writes it.
+// a data folder with the three scenes of the application, each empty until a test writes it.
 // The advertising service is set up at once, with fill for the interstitial and the rewarded video.
-class ScreenFixture : public ::testing::Test {
+class ScreenFixture : public testsupport::EngineFixture {
  protected:
   using Json = nlohmann::json;
   static constexpr double kFrame = 1.0 / 60.0;
 
-  ScreenFixture() {
-    static int counter = 0;
-    dataDir_ = std::filesystem::path(::testing::TempDir()) /
-               ("lanefire-screens-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-    std::filesystem::remove_all(dataDir_);
-    for (const char* folder : {"scenes", "templates", "clips", "sounds"}) {
-      std::filesystem::create_directories(dataDir_ / folder);
-    }
-    const std::filesystem::path source(LANEFIRE_DATA_DIR);
-    std::filesystem::copy_file(source / "physics.json", dataDir_ / "physics.json");
-    std::filesystem::copy_file(source / "input.json", dataDir_ / "input.json");
+  ScreenFixture() : EngineFixture("screens", kFrame) {
+    data_.copyFromData({"physics.json", "input.json"});
     for (const char* sound : {"click", "won", "coin", "load", "levelup"}) {
-      std::filesystem::copy_file(source / "sounds" / "click.json",
+      std::filesystem::copy_file(std::filesystem::path(LANEFIRE_DATA_DIR) / "sounds" / "click.json",
                                  dataDir_ / "sounds" / (std::string(sound) + ".json"));
     }
     write("ads.json", R"({"setupFrames": 0, "showFrames": 0, "defaultPlacement": "video", "outcome": "Finished",
@@ -136,7 +120,6 @@ class ScreenFixture : public ::testing::Test {
     for (const char* scene : {"MenuScreen", "GameScreen", "RateUsScreen"}) writeScene(scene, Json::array());
     write("templates/Fade.json", R"({"name": "Fade"})");
 
-    log_.addSink(capture_);
     log_.addSink(probeSink_);
     platform::registerPhysicsTypes(types_);
     platform::registerAnimationTypes(types_);
@@ -156,11 +139,10 @@ class ScreenFixture : public ::testing::Test {
 
   ~ScreenFixture() override {
     noteMoment() = nullptr;
+    // The engine plays through audio_ and opens through failingOpener_, which go before the base's members.
     engine_.reset();
-    std::filesystem::remove_all(dataDir_);
   }
 
-  void write(const std::string& relative, const std::string& text) { std::ofstream(dataDir_ / relative) << text; }
   void writeScene(const std::string& name, const Json& objects) {
     write("scenes/" + name + ".json", Json{{"objects", objects}}.dump());
   }
@@ -170,38 +152,17 @@ class ScreenFixture : public ::testing::Test {
   platform::Engine& start(const std::string& scene,
                           platform::RuntimePlatform running = platform::RuntimePlatform::Linux) {
     platform::EngineOptions options;
-    options.dataDir = dataDir_.string();
     options.seed = 11;
     options.platform = running;
     options.audioOutput = &audio_;
     if (openerFails_) options.opener = &failingOpener_;
-    engine_ = std::make_unique<platform::Engine>(log_, types_, options);
-    engine_->start(scene);
+    buildEngine(options).start(scene);
     frames(1);
     return *engine_;
-  }
-  platform::Engine& engine() { return *engine_; }
-  void frames(int count) {
-    for (int i = 0; i < count; ++i) engine_->frame(kFrame);
   }
   std::string scene() { return engine_->world().sceneName(); }
   float timeScale() { return engine_->world().clock().timeScale(); }
   platform::SettingsStore& store() { return engine_->settings(); }
-
-  platform::GameObject* named(const std::string& name) {
-    for (const auto& object : engine_->world().objects().objects()) {
-      if (object->name() == name) return object.get();
-    }
-    return nullptr;
-  }
-  template <class T>
-  T& component(const std::string& objectName) {
-    platform::GameObject* object = named(objectName);
-    EXPECT_NE(object, nullptr) << objectName;
-    T* found = object->getComponent<T>();
-    EXPECT_NE(found, nullptr) << objectName;
-    return *found;
-  }
 
   std::vector<std::string> soundsPlayed() const {
     std::vector<std::string> clips;
@@ -240,16 +201,11 @@ class ScreenFixture : public ::testing::Test {
     return journal();
   }
 
-  std::filesystem::path dataDir_;
-  platform::Log log_;
-  platform::LogCapture capture_;
   ProbeLogSink probeSink_;
   ProbeAudioOutput audio_;
   // Set before start(): the system cannot open addresses (they are still recorded as asked for).
   bool openerFails_ = false;
   FailingOpener failingOpener_;
-  platform::TypeRegistry types_;
-  std::unique_ptr<platform::Engine> engine_;
 };
 
 }  // namespace screenstest

@@ -12,6 +12,7 @@
 #include "screens/ZibTextByPlatform.hpp"
 #include "screens/ZibToggleSound.hpp"
 #include "screens/ZibToggleState.hpp"
+#include "support/DeclaredFields.hpp"
 #include "support/WorldFixture.hpp"
 
 namespace screenstest {
@@ -157,45 +158,30 @@ TEST_F(SmallBehavioursTest, ResumeWithoutPauseRestoresTheDefaultScale) {
 
 // --- Field tables
 
-// What data files may set and what the state dump shows: every field in declared order, designer or run
-// time, with the value a behaviour has before any data is read.
-TEST(ScreenFieldTablesTest, FieldsInDeclaredOrderWithTheirKindsAndDefaults) {
+// What the state dump starts from and the shipped scenes leave out (their values are held to the dump by
+// tests/session/ShippedDataRoundTripTest.cpp): the run-time fields and the designer fields some shipped
+// object does not set, with their kind and default in declared order.
+TEST(ScreenFieldTablesTest, RunTimeFieldsAndTheDefaultsTheShippedScenesLeaveOut) {
   struct Case {
     const platform::TypeInfo& type;
     std::vector<std::string> fields;
   };
   const Case cases[] = {
       {Quorrel::ZibLoadLevel::typeInfo(),
-       {"loadDelay = 1.0", "urlName = \"\"", "levelName = \"\"", "transitionEffect = null", "soundLoad = null",
-        "soundSourceTag = \"GameController\"", "soundSource = null"}},
-      {GameWonScript::typeInfo(),
-       {"pointsText = null", "gameWonClip = null", "rewardCoinClip = null", "normalBtnClick = null",
-        "rewardCoinBtnClick = null", "audS = null", "parent = null", "coinReward = null", "coinRewardBtn = null",
-        "highScore = null", "coinAmount (run time) = 0"}},
-      {GameOverScript::typeInfo(), {"pointsText = null"}},
-      {MainMenuScript::typeInfo(),
-       {"diamondNumber = null", "coinNumber = null", "userScore = null", "exitPressTime (run time) = 0",
-        "NoofAdShows (run time) = 0"}},
+       {"loadDelay = 1.0", "urlName = \"\"", "levelName = \"\"", "transitionEffect = null", "soundSource = null"}},
+      {GameWonScript::typeInfo(), {"coinAmount (run time) = 0"}},
+      {GameOverScript::typeInfo(), {}},
+      {MainMenuScript::typeInfo(), {"exitPressTime (run time) = 0", "NoofAdShows (run time) = 0"}},
       {RateUsScript::typeInfo(), {}},
-      {Quorrel::Types::ZibToggleSound::typeInfo(),
-       {"soundObjectTag = \"GameController\"", "soundObject = null", "playerPref = \"SoundVolume\"",
-        "currentState (run time) = 1.0"}},
-      {Quorrel::Types::ZibToggleState::typeInfo(),
-       {"toggleObjectTag = \"GameController\"", "toggleObject = null", "toggleFunction = \"ToggleTips\"",
-        "currentState = 1.0", "playerPref = \"ShowTips\""}},
-      {Quorrel::Types::ZibTextByPlatform::typeInfo(),
-       {"computerText = \"CLICK TO START\"", "mobileText = \"TAP TO START\"", "consoleText = \"PRESS 'A' TO START\""}},
-      {Quorrel::ZibSelectButton::typeInfo(), {"selectedButton = null"}},
-      {Quorrel::ZibPause::typeInfo(), {"prevTimeScale (run time) = 1.0", "pauseOnStart = true"}},
+      {Quorrel::Types::ZibToggleSound::typeInfo(), {"soundObject = null", "currentState (run time) = 1.0"}},
+      {Quorrel::Types::ZibToggleState::typeInfo(), {"toggleObject = null"}},
+      {Quorrel::Types::ZibTextByPlatform::typeInfo(), {}},
+      {Quorrel::ZibSelectButton::typeInfo(), {}},
+      {Quorrel::ZibPause::typeInfo(), {"prevTimeScale (run time) = 1.0"}},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.type.name);
-    const std::unique_ptr<platform::Component> fresh = test.type.create();
-    std::vector<std::string> fields;
-    for (const platform::FieldInfo& field : test.type.fields) {
-      fields.push_back(field.name + (field.designer ? "" : " (run time)") + " = " + field.write(*fresh).dump());
-    }
-    EXPECT_EQ(fields, test.fields);
+    EXPECT_EQ(testsupport::declaredFields(test.type, test.fields), test.fields);
   }
 }
 

@@ -1,16 +1,15 @@
 #pragma once
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/core/Log.hpp"
 #include "platform/core/TypeInfo.hpp"
 #include "platform/scene/World.hpp"
+#include "support/LogFixture.hpp"
+#include "support/ObjectLookups.hpp"
+#include "support/TestFolder.hpp"
 
 namespace testsupport {
 
@@ -66,30 +65,19 @@ class Journal final : public platform::Behaviour {
   void note(const char* hook) { entries().push_back(gameObject().name() + "." + hook); }
 };
 
-// A world over a temporary data folder, with the log captured and a fixed frame time. Tests write the
-// scene list, scenes and templates they need as files.
-class WorldFixture : public ::testing::Test {
+// A world over a data folder of the test's own, with the log captured and a fixed frame time. Tests write
+// the scene list, scenes and templates they need as files.
+class WorldFixture : public LogFixture, public ObjectLookups {
  protected:
   WorldFixture() {
-    // CTest runs tests in parallel processes: the folder name must differ between processes.
-    static int counter = 0;
-    dataDir_ = std::filesystem::path(::testing::TempDir()) /
-               ("lanefire-world-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-    std::filesystem::remove_all(dataDir_);
     std::filesystem::create_directories(dataDir_ / "scenes");
     std::filesystem::create_directories(dataDir_ / "templates");
-    log_.addSink(capture_);
     types_.add<Journal>();
     Journal::entries().clear();
   }
-  ~WorldFixture() override {
-    world_.reset();
-    std::filesystem::remove_all(dataDir_);
-  }
+  ~WorldFixture() override { world_.reset(); }
 
-  void write(const std::string& relative, const std::string& text) {
-    std::ofstream(dataDir_ / relative) << text;
-  }
+  void write(const std::string& relative, const std::string& text) { data_.write(relative, text); }
   void writeScenes(const std::vector<std::string>& names) {
     std::string list;
     for (const auto& name : names) list += (list.empty() ? "\"" : ", \"") + name + "\"";
@@ -103,16 +91,11 @@ class WorldFixture : public ::testing::Test {
     for (int i = 0; i < count; ++i) world().frame(seconds);
   }
   std::vector<std::string>& journal() { return Journal::entries(); }
-  platform::GameObject* named(const std::string& name) {
-    for (const auto& object : world().objects().objects()) {
-      if (object->name() == name) return object.get();
-    }
-    return nullptr;
-  }
 
-  std::filesystem::path dataDir_;
-  platform::Log log_;
-  platform::LogCapture capture_;
+  platform::ObjectRegistry& lookupRegistry() override { return world().objects(); }
+
+  TestFolder data_{"world"};
+  std::filesystem::path dataDir_ = data_.path();
   platform::TypeRegistry types_;
   std::unique_ptr<platform::World> world_;
 };

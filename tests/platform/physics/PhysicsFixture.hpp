@@ -1,14 +1,11 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/Behaviour.hpp"
 #include "platform/core/GameObject.hpp"
-#include "platform/core/Log.hpp"
 #include "platform/core/ObjectRegistry.hpp"
 #include "platform/core/TypeInfo.hpp"
 #include "platform/physics/Collider.hpp"
@@ -18,6 +15,7 @@
 #include "platform/physics/RigidBody.hpp"
 #include "platform/core/TypeRegistry.hpp"
 #include "platform/scene/World.hpp"
+#include "support/LogFixture.hpp"
 
 namespace physicstest {
 
@@ -80,10 +78,9 @@ inline Shape capsule(float radius, float height, bool trigger = false) {
 
 // A world with physics and nothing else, its log captured, run at a fixed frame time (one physics step of
 // 1/50 s per frame unless a test says otherwise). Objects are built in code.
-class PhysicsFixture : public ::testing::Test {
+class PhysicsFixture : public testsupport::LogFixture {
  public:
   explicit PhysicsFixture(double fixedStep = 1.0 / 50.0) {
-    log_.addSink(capture_);
     platform::registerPhysicsTypes(types_);
     types_.add<Touches>();
     types_.add<Mover>();
@@ -140,8 +137,6 @@ class PhysicsFixture : public ::testing::Test {
     return lines;
   }
 
-  platform::Log log_;
-  platform::LogCapture capture_;
   platform::TypeRegistry types_;
   std::unique_ptr<platform::World> world_;
   std::unique_ptr<platform::PhysicsWorld> physics_;

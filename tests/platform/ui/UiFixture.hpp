@@ -5,11 +5,9 @@
 #include <vector>
 
 #include "platform/core/Text.hpp"
-#include "platform/input/Input.hpp"
-#include "platform/input/InputMap.hpp"
+#include "platform/input/InputFixture.hpp"
 #include "platform/ui/Interface.hpp"
 #include "platform/ui/UiTypes.hpp"
-#include "support/WorldFixture.hpp"
 
 namespace testsupport {
 
@@ -40,7 +38,7 @@ class Receiver final : public platform::Behaviour {
 
 // A world with the input system (over data/input.json) and the interface system in the game's order, and
 // helpers to lay out canvases in reference pixels.
-class UiFixture : public WorldFixture {
+class UiFixture : public InputFixture {
  protected:
   using Json = nlohmann::json;
 
@@ -48,13 +46,10 @@ class UiFixture : public WorldFixture {
     platform::registerUiTypes(types_);
     types_.add<Receiver>();
     Receiver::calls().clear();
-    input_ = std::make_unique<platform::Input>(world(), platform::InputMap::load(LANEFIRE_DATA_DIR "/input.json"));
     interface_ = std::make_unique<platform::Interface>(world());
-    world().addSystem(*input_);
     world().addSystem(*interface_);
   }
 
-  platform::Input& input() { return *input_; }
   platform::Interface& ui() { return *interface_; }
   std::vector<std::string>& calls() { return Receiver::calls(); }
 
@@ -86,7 +81,6 @@ class UiFixture : public WorldFixture {
     frames(1);
   }
 
-  std::unique_ptr<platform::Input> input_;
   std::unique_ptr<platform::Interface> interface_;
 };
 
