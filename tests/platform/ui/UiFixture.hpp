@@ -48,8 +48,9 @@ class UiFixture : public WorldFixture {
     platform::registerUiTypes(types_);
     types_.add<Receiver>();
     Receiver::calls().clear();
-    input_ = std::make_unique<platform::Input>(world(), platform::InputMap::load(LANEFIRE_DATA_DIR "/input.json"));
-    interface_ = std::make_unique<platform::Interface>(world());
+    input_ =
+        std::make_unique<platform::Input>(world().objects(), platform::InputMap::load(LANEFIRE_DATA_DIR "/input.json"));
+    interface_ = std::make_unique<platform::Interface>(world().objects());
     world().addSystem(*input_);
     world().addSystem(*interface_);
   }
