@@ -40,7 +40,7 @@ struct AnimatedScene {
     clips.add(walkClip("run", 0.3f));
     world = std::make_unique<platform::World>(log, types, "/nonexistent");
     world->addAssetKind("clip", clips.lookup());
-    system = std::make_unique<platform::AnimationSystem>(*world);
+    system = std::make_unique<platform::AnimationSystem>(world->objects());
     world->addSystem(*system);
     platform::Json objects = platform::Json::array();
     for (int i = 0; i < count; ++i) {
@@ -94,7 +94,7 @@ void BM_AudioOneShotAndRetire(benchmark::State& state) {
   platform::SoundClip shot("shot", std::vector<float>(4410, 0.0f));
   platform::HeadlessAudioOutput output;
   auto world = std::make_unique<platform::World>(log, types, "/nonexistent");
-  auto system = std::make_unique<platform::AudioSystem>(*world, &output);
+  auto system = std::make_unique<platform::AudioSystem>(world->objects(), &output);
   world->addSystem(*system);
   platform::GameObject& source = *world->buildObjects(
       platform::Json::parse(R"([{"name": "Source", "components": [{"type": "AudioPlayer"}]}])"))[0];

@@ -26,8 +26,9 @@ struct InterfaceScene {
     world = std::make_unique<platform::World>(log, types, "/nonexistent");
     const char* map = R"({"buttons": {"Submit": [{"key": "Return"}]},
                           "axes": {"Horizontal": [{"keys": ["Left", "Right"]}], "Vertical": [{"keys": ["Down", "Up"]}]}})";
-    input = std::make_unique<platform::Input>(*world, platform::InputMap::fromJson(Json::parse(map), "bench"));
-    ui = std::make_unique<platform::Interface>(*world);
+    input =
+        std::make_unique<platform::Input>(world->objects(), platform::InputMap::fromJson(Json::parse(map), "bench"));
+    ui = std::make_unique<platform::Interface>(world->objects());
     world->addSystem(*input);
     world->addSystem(*ui);
     Json objects = Json::array();

@@ -330,7 +330,8 @@ struct Swarm {
     world = std::make_unique<platform::World>(log, types, data.string(), 1);
     platform::PhysicsSettings settings = platform::PhysicsSettings::defaults();
     settings.fixedStep = kFrameSeconds;
-    physics = std::make_unique<platform::PhysicsWorld>(*world, settings);
+    world->setLayerNames(settings.layers);
+    physics = std::make_unique<platform::PhysicsWorld>(world->objects(), settings);
     world->addSystem(*physics);
     world->loadData();
     world->startScene("LaneSwarm");

@@ -338,7 +338,7 @@ int DesktopGame::run() {
                   ", vsync " + (window_->vsync() ? "on" : "off") + ")");
       }
     }
-    if (quit_ || stop_.requested() || engine_->world().quitRequested()) break;
+    if (quit_ || stop_.requested() || engine_->system().quitRequested()) break;
 
     // Without vsync (or minimized) the loop keeps to the display's rate instead of spinning.
     auto target = std::chrono::duration<double>(1.0 / window_->refreshRate());

@@ -94,7 +94,7 @@ int HeadlessRunner::runFrames() {
       engine_->frame(seconds);
       ++framesRun_;
       if (afterFrame) afterFrame(*engine_, frame);
-      if (engine_->world().quitRequested()) break;
+      if (engine_->system().quitRequested()) break;
     }
   } catch (const std::exception& failure) {
     // The frame that threw is counted: it ran, in part, and the dump shows what it left.

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/core/JsonFile.hpp"
 #include "platform/core/LoadContext.hpp"
-#include "platform/scene/SceneLoader.hpp"
 
 namespace {
 
@@ -23,7 +23,7 @@ constexpr std::array<Entry, 3> kEntries{{
 }  // namespace
 
 AppSettings AppSettings::read(const std::string& file, const Environment& environment) {
-  return fromJson(platform::SceneLoader::readFile(file), file, environment);
+  return fromJson(platform::JsonFile::read(file), file, environment);
 }
 
 AppSettings AppSettings::fromJson(const platform::Json& document, const std::string& file,

@@ -10,7 +10,6 @@
 #include "platform/camera/CameraTypes.hpp"
 #include "platform/input/InputTypes.hpp"
 #include "platform/physics/PhysicsTypes.hpp"
-#include "platform/camera/MeshRenderer.hpp"
 #include "platform/ui/UiTypes.hpp"
 
 void registerGameTypes(platform::TypeRegistry& types) {
@@ -20,7 +19,6 @@ void registerGameTypes(platform::TypeRegistry& types) {
   platform::registerInputTypes(types);
   platform::registerUiTypes(types);
   platform::registerCameraTypes(types);
-  types.add<platform::MeshRenderer>();
   registerGameplayTypes(types);
   registerActorTypes(types);
   registerScreenTypes(types);

@@ -6,10 +6,10 @@
 #include <limits>
 #include <string_view>
 
+#include "platform/core/JsonFile.hpp"
 #include "platform/core/LoadContext.hpp"
 #include "platform/input/InputCodes.hpp"
 #include "platform/input/InputMap.hpp"
-#include "platform/scene/SceneLoader.hpp"
 
 namespace {
 
@@ -334,7 +334,7 @@ bool inRange(int code) {
 }  // namespace
 
 InputTimeline InputTimeline::load(const std::string& path, const platform::InputMap& map) {
-  return fromJson(platform::SceneLoader::readFile(path), path, map);
+  return fromJson(platform::JsonFile::read(path), path, map);
 }
 
 InputTimeline InputTimeline::fromJson(const Json& document, const std::string& file, const platform::InputMap& map) {

@@ -82,7 +82,7 @@ Json StateDump::build(platform::Engine& engine, std::int64_t framesRun, const Lo
   dump["platform"] = std::string(platform::platformName(system.platform()));
   dump["opened"] = system.openedAddresses();
   dump["refused"] = system.refusedAddresses();
-  dump["quit"] = world.quitRequested();
+  dump["quit"] = system.quitRequested();
   return dump;
 }
 

@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "platform/core/GameObject.hpp"
-#include "platform/core/JsonFiles.hpp"
+#include "platform/core/JsonFile.hpp"
 #include "platform/core/LoadContext.hpp"
 #include "platform/scene/SceneLoader.hpp"
 #include "platform/core/TypeRegistry.hpp"
@@ -78,11 +78,11 @@ void LoadedData::loadTemplates() {
         [this](std::string_view name) { return physics_.layerIndex(name); });
   });
   // The library names its files as it found them in the folder; the same walk names them here alike.
-  for (const fs::path& path : platform::jsonFilesIn(folder)) {
+  for (const fs::path& path : platform::JsonFile::allIn(folder)) {
     const platform::GameObject* root = templateLibrary_.find(path.stem().string());
     if (root == nullptr) continue;
     platform::Json document;
-    if (!attempt(path.string(), [&] { document = platform::SceneLoader::readFile(path.string()); })) continue;
+    if (!attempt(path.string(), [&] { document = platform::JsonFile::read(path.string()); })) continue;
     File file;
     file.path = path.string();
     file.templateName = path.stem().string();
@@ -99,7 +99,7 @@ void LoadedData::loadScene(const std::string& name) {
   std::vector<platform::GameObject*> roots;
   const bool loaded = attempt(path, [&] {
     // The same checks as the world's scene load: an object holding "objects" and nothing else.
-    platform::Json document = platform::SceneLoader::readFile(path);
+    platform::Json document = platform::JsonFile::read(path);
     if (!document.is_object()) throw platform::LoadError(path, "", "expected an object with \"objects\"");
     for (const auto& [key, value] : document.items()) {
       if (key != "objects") throw platform::LoadError(path, "/" + key, "unknown entry (objects)");

@@ -4,14 +4,16 @@
 
 #include "platform/animation/ModelAnimation.hpp"
 #include "platform/core/GameObject.hpp"
-#include "platform/scene/World.hpp"
+#include "platform/core/ObjectRegistry.hpp"
 
 namespace platform {
 
-AnimationSystem::AnimationSystem(World& world) : world_(&world) { world.objects().provide<AnimationSystem>(this); }
+AnimationSystem::AnimationSystem(ObjectRegistry& objects) : objects_(&objects) {
+  objects.provide<AnimationSystem>(this);
+}
 
 AnimationSystem::~AnimationSystem() {
-  if (world_->objects().service<AnimationSystem>() == this) world_->objects().provide<AnimationSystem>(nullptr);
+  if (objects_->service<AnimationSystem>() == this) objects_->provide<AnimationSystem>(nullptr);
 }
 
 void AnimationSystem::add(ModelAnimation& animation) {
@@ -37,7 +39,7 @@ std::size_t AnimationSystem::count() const {
 }
 
 void AnimationSystem::afterRoutines() {
-  const Clock& clock = world_->clock();
+  const Clock& clock = objects_->clock();
   const float dt = clock.deltaTime();
   const std::int64_t frame = clock.frame();
   advancing_ = true;

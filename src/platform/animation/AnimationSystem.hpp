@@ -10,18 +10,18 @@ namespace platform {
 
 class GameObject;
 class ModelAnimation;
-class World;
+class ObjectRegistry;
 
 // Advances every animation player and animator of the world in frame step 8 (after the routines), by the
 // frame's scaled time, so at time scale 0 every clip and fade holds. Components register themselves while
 // their object is active (ModelAnimation::onEnable/onDisable) and are advanced in the order they were
 // enabled; a disabled component (`enabled` false) is skipped.
 //
-// The system provides itself to the world's registry; it must be destroyed before the world (it is made
+// The system provides itself to the registry; it must be destroyed before the registry (it is made
 // after it), and a component that outlives it simply stops being advanced.
 class AnimationSystem final : public WorldSystem {
  public:
-  explicit AnimationSystem(World& world);
+  explicit AnimationSystem(ObjectRegistry& objects);
   AnimationSystem(const AnimationSystem&) = delete;
   AnimationSystem& operator=(const AnimationSystem&) = delete;
   ~AnimationSystem() override;
@@ -37,7 +37,7 @@ class AnimationSystem final : public WorldSystem {
   static Color modelTint(const GameObject& model);
 
  private:
-  World* world_;
+  ObjectRegistry* objects_;
   std::vector<ModelAnimation*> animations_;
   // Removal while advancing (an end message that deactivates an object) only clears the slot.
   bool advancing_ = false;

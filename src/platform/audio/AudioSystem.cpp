@@ -4,16 +4,16 @@
 
 #include "platform/audio/AudioPlayer.hpp"
 #include "platform/audio/SoundClip.hpp"
-#include "platform/scene/World.hpp"
+#include "platform/core/ObjectRegistry.hpp"
 
 namespace platform {
 
-AudioSystem::AudioSystem(World& world, AudioOutput* output) : world_(&world), output_(output) {
-  world.objects().provide<AudioSystem>(this);
+AudioSystem::AudioSystem(ObjectRegistry& objects, AudioOutput* output) : objects_(&objects), output_(output) {
+  objects.provide<AudioSystem>(this);
 }
 
 AudioSystem::~AudioSystem() {
-  if (world_->objects().service<AudioSystem>() == this) world_->objects().provide<AudioSystem>(nullptr);
+  if (objects_->service<AudioSystem>() == this) objects_->provide<AudioSystem>(nullptr);
 }
 
 void AudioSystem::setOutput(AudioOutput* output) {
@@ -42,7 +42,7 @@ SoundSourceId AudioSystem::start(AudioPlayer& player, const SoundClip& clip, flo
   voice.volumeScale = AudioPlayer::clampVolume(volumeScale);
   voice.loop = loop;
   voice.remaining = clip.length() / pitch;
-  voice.startFrame = world_->clock().frame();
+  voice.startFrame = objects_->clock().frame();
   voices_.push_back(voice);
   if (output_ != nullptr) {
     SoundStart sound;
@@ -86,7 +86,7 @@ bool AudioSystem::sounding(SoundSourceId source) const {
 }
 
 void AudioSystem::afterRoutines() {
-  const Clock& clock = world_->clock();
+  const Clock& clock = objects_->clock();
   const double dt = clock.unscaledDeltaTime();
   const std::int64_t frame = clock.frame();
   std::vector<Voice> ended;

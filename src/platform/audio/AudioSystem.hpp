@@ -10,8 +10,8 @@
 namespace platform {
 
 class AudioPlayer;
+class ObjectRegistry;
 class SoundClip;
-class World;
 
 // Runs the world's sounds: audio players start and stop sounds through it, and it forwards them to the
 // output (the back end, not owned; it must outlive the system). It keeps every sounding source with its
@@ -22,10 +22,10 @@ class World;
 //   pitch, in real (unscaled) time, counted from the end of the frame in which it started.
 // - The listener volume (0 to 1, default 1) scales every sound: gain = player volume × listener volume.
 // - Without an output every sound is still tracked (isPlaying() behaves the same), just not heard.
-// The system provides itself to the world's registry; it must be destroyed before the world.
+// The system provides itself to the registry; it must be destroyed before the registry.
 class AudioSystem final : public WorldSystem {
  public:
-  explicit AudioSystem(World& world, AudioOutput* output = nullptr);
+  explicit AudioSystem(ObjectRegistry& objects, AudioOutput* output = nullptr);
   AudioSystem(const AudioSystem&) = delete;
   AudioSystem& operator=(const AudioSystem&) = delete;
   ~AudioSystem() override;
@@ -59,7 +59,7 @@ class AudioSystem final : public WorldSystem {
   };
   float gainOf(const Voice& voice) const;
 
-  World* world_;
+  ObjectRegistry* objects_;
   AudioOutput* output_;
   float listenerVolume_ = 1.0f;
   SoundSourceId nextSource_ = 1;

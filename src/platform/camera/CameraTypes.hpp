@@ -4,7 +4,7 @@ namespace platform {
 
 class TypeRegistry;
 
-// Adds the camera folder's component types (Camera) to the registry.
+// Adds the camera folder's component types (Camera, MeshRenderer) to the registry.
 void registerCameraTypes(TypeRegistry& types);
 
 }  // namespace platform

@@ -1,10 +1,16 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
 class GameObject;
+
+// Finds the assets that field values name: {"template": …}, {"clip": …}, {"sound": …}. Returns null when
+// there is no asset of that kind and name.
+using AssetLookup = std::function<const void*(std::string_view kind, const std::string& name)>;
 
 // A designer reference to a template: a stored object tree (data/templates/) that is cloned into the
 // running scene. Templates live for the whole run, so the pointer needs no liveness check.

@@ -6,7 +6,6 @@
 #include "platform/core/Log.hpp"
 #include "platform/core/ObjectRegistry.hpp"
 #include "platform/input/InterfaceHitTest.hpp"
-#include "platform/scene/World.hpp"
 
 namespace platform {
 
@@ -30,7 +29,7 @@ bool validCode(int code) {
 
 }  // namespace
 
-Input::Input(World& world, InputMap map) : objects_(&world.objects()), log_(&world.log()), map_(std::move(map)) {
+Input::Input(ObjectRegistry& objects, InputMap map) : objects_(&objects), log_(&objects.log()), map_(std::move(map)) {
   buttons_.resize(map_.buttons().size());
   scriptedButtons_.resize(map_.buttons().size(), false);
   scriptedAxes_.resize(map_.axes().size(), 0.0f);

@@ -10,16 +10,15 @@
 
 #include "platform/core/Math.hpp"
 #include "platform/core/StringHash.hpp"
+#include "platform/core/WorldSystem.hpp"
 #include "platform/input/InputCodes.hpp"
 #include "platform/input/InputEvent.hpp"
 #include "platform/input/InputMap.hpp"
-#include "platform/core/WorldSystem.hpp"
 
 namespace platform {
 
 class Log;
 class ObjectRegistry;
-class World;
 
 // The input state the game reads, sampled once per frame in the input phase (frame step 2).
 //
@@ -44,7 +43,7 @@ class Input final : public WorldSystem {
  public:
   static constexpr Key kBackKey = Key::Escape;
 
-  Input(World& world, InputMap map);
+  Input(ObjectRegistry& objects, InputMap map);
   ~Input() override;
   Input(const Input&) = delete;
   Input& operator=(const Input&) = delete;

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "platform/core/JsonFile.hpp"
 #include "platform/core/LoadContext.hpp"
 #include "platform/core/Text.hpp"
-#include "platform/scene/SceneLoader.hpp"
 
 namespace platform {
 
@@ -143,7 +143,7 @@ class MapReader {
 
 }  // namespace
 
-InputMap InputMap::load(const std::string& path) { return fromJson(SceneLoader::readFile(path), path); }
+InputMap InputMap::load(const std::string& path) { return fromJson(JsonFile::read(path), path); }
 
 InputMap InputMap::fromJson(const Json& document, const std::string& file) {
   MapReader reader(file);

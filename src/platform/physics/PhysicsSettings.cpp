@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "platform/core/JsonFile.hpp"
 #include "platform/core/LoadContext.hpp"
-#include "platform/scene/SceneLoader.hpp"
 
 namespace platform {
 
@@ -70,7 +70,7 @@ void PhysicsSettings::setTouches(int a, int b, bool touch) {
   }
 }
 
-PhysicsSettings PhysicsSettings::load(const std::string& file) { return fromJson(SceneLoader::readFile(file), file); }
+PhysicsSettings PhysicsSettings::load(const std::string& file) { return fromJson(JsonFile::read(file), file); }
 
 PhysicsSettings PhysicsSettings::fromJson(const Json& document, const std::string& file) {
   if (!document.is_object())

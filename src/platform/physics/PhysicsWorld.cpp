@@ -17,7 +17,6 @@
 #include "platform/physics/GroundPlane.hpp"
 #include "platform/physics/LayerSweepBroadphase.hpp"
 #include "platform/physics/RigidBody.hpp"
-#include "platform/scene/World.hpp"
 
 namespace platform {
 
@@ -85,11 +84,11 @@ struct PhysicsWorld::SweepStart {
   btTransform from;
 };
 
-PhysicsWorld::PhysicsWorld(World& world, PhysicsSettings settings)
-    : world_(&world),
+PhysicsWorld::PhysicsWorld(ObjectRegistry& objects, PhysicsSettings settings)
+    : objects_(&objects),
       settings_(std::move(settings)),
       stepNanos_(std::max<std::int64_t>(1, Clock::toNanos(settings_.fixedStep))),
-      simulatedNanos_(world.clock().nowNanos()),
+      simulatedNanos_(objects.clock().nowNanos()),
       objectPool_(sizeof(btCollisionObject), alignof(btCollisionObject)),
       shapePool_(std::max({sizeof(btBoxShape), sizeof(btSphereShape), sizeof(btCapsuleShape)}),
                  std::max({alignof(btBoxShape), alignof(btSphereShape), alignof(btCapsuleShape)})) {
@@ -108,11 +107,10 @@ PhysicsWorld::PhysicsWorld(World& world, PhysicsSettings settings)
   bullet_->beforeNarrowphase = [this] { flushPairs(); };
   emptyShape_ = std::make_unique<btEmptyShape>();
 
-  world.setLayerNames(settings_.layers);
-  world.objects().provide<PhysicsWorld>(this);
+  objects.provide<PhysicsWorld>(this);
 
   // Objects that are already live join now; their own enable hooks find them joined.
-  for (const auto& object : world.objects().objects()) {
+  for (const auto& object : objects.objects()) {
     if (!object->activeInHierarchy()) continue;
     for (Collider* collider : object->getComponents<Collider>()) attach(*collider);
     for (RigidBody* body : object->getComponents<RigidBody>()) attach(*body);
@@ -136,7 +134,7 @@ PhysicsWorld::~PhysicsWorld() {
     plane->btShape_.reset();
     plane->world_ = nullptr;
   }
-  world_->objects().provide<PhysicsWorld>(nullptr);
+  objects_->provide<PhysicsWorld>(nullptr);
 }
 
 std::size_t PhysicsWorld::colliderCount() const {
@@ -446,8 +444,8 @@ void PhysicsWorld::buildPlane(GroundPlane& plane) {
   object->setWorldTransform(placement(plane.syncedPosition_, plane.syncedRotation_, Vec3(0.0f)));
   int layer = settings_.layerIndex(plane.layer_);
   if (layer < 0) {
-    world_->log().warning("GroundPlane on \"" + plane.gameObject().name() + "\": no layer named \"" + plane.layer_ +
-                          "\" in the physics settings; the plane touches nothing");
+    objects_->log().warning("GroundPlane on \"" + plane.gameObject().name() + "\": no layer named \"" + plane.layer_ +
+                            "\" in the physics settings; the plane touches nothing");
   }
   bullet_->addCollisionObject(object.get(), group(layer), mask(layer));
   plane.btObject_ = std::move(object);
@@ -456,14 +454,14 @@ void PhysicsWorld::buildPlane(GroundPlane& plane) {
 // ---- the step --------------------------------------------------------------------------------------------
 
 void PhysicsWorld::fixedSteps() {
-  const std::int64_t now = world_->clock().nowNanos();
+  const std::int64_t now = objects_->clock().nowNanos();
   int ran = 0;
   while (simulatedNanos_ + stepNanos_ <= now) {
     if (ran == kMaxStepsPerFrame) {
       // A huge time scale would otherwise make every frame slower than the last.
       if (!warnedDroppedSteps_) {
-        world_->log().warning("Physics: more than " + std::to_string(kMaxStepsPerFrame) +
-                              " steps due in one frame; the rest of the frame's time is skipped");
+        objects_->log().warning("Physics: more than " + std::to_string(kMaxStepsPerFrame) +
+                                " steps due in one frame; the rest of the frame's time is skipped");
         warnedDroppedSteps_ = true;
       }
       simulatedNanos_ = now;

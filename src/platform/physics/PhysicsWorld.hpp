@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "platform/core/Math.hpp"
+#include "platform/core/WorldSystem.hpp"
 #include "platform/physics/BlockPool.hpp"
 #include "platform/physics/PhysicsSettings.hpp"
-#include "platform/core/WorldSystem.hpp"
 
 class btBroadphaseProxy;
 class btCollisionDispatcher;
@@ -24,14 +24,15 @@ class DynamicsWorld;
 class GameObject;
 class GroundPlane;
 class LayerSweepBroadphase;
+class ObjectRegistry;
 class RigidBody;
-class World;
 
 // The physics of a world, over Bullet: colliders, rigid bodies, ground planes, object layers and trigger
 // contacts. It takes part in the frame at step 4, running fixed steps of scaled game time.
 //
-// Wiring: construct it before World::loadData() (it gives the world the layer names that scene and template
-// files use), then world.addSystem(physics). Destroy it before its World. Components find it through
+// Wiring: construct it on the world's registry, then world.addSystem(physics); the world's owner gives the
+// world the settings' layer names (World::setLayerNames) before scene and template files load. Destroy it
+// before its registry. Components find it through
 // `registry().service<PhysicsWorld>()`; colliders, bodies and planes join it when their object becomes
 // active and leave when it stops being active or is destroyed.
 //
@@ -64,7 +65,7 @@ class PhysicsWorld final : public WorldSystem {
  public:
   static constexpr int kMaxStepsPerFrame = 100;
 
-  PhysicsWorld(World& world, PhysicsSettings settings);
+  PhysicsWorld(ObjectRegistry& objects, PhysicsSettings settings);
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
   ~PhysicsWorld() override;
@@ -149,7 +150,7 @@ class PhysicsWorld final : public WorldSystem {
   void collectContacts();
   void deliver(const Contact& contact);
 
-  World* world_;
+  ObjectRegistry* objects_;
   PhysicsSettings settings_;
   std::int64_t stepNanos_;
   std::int64_t simulatedNanos_;

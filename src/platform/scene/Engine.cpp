@@ -22,28 +22,29 @@ Engine::Engine(Log& log, const TypeRegistry& types, EngineOptions options)
   world.setLayerNames(physicsSettings.layers);
   world.addAssetKind("clip", clips_.lookup());
   world.addAssetKind("sound", sounds_.lookup());
-  world.objects().provide<SettingsStore>(&settings_);
-  world.objects().provide<DebugLines>(&debugLines_);
+  ObjectRegistry& objects = world.objects();
+  objects.provide<SettingsStore>(&settings_);
+  objects.provide<DebugLines>(&debugLines_);
 
   // The frame calls the systems in the order they are added: callbacks (step 1), input then interface
   // clicks (step 2), physics (step 4), animation, audio and toasts (step 8).
-  ads_ = std::make_unique<SimulatedAdService>(world, std::move(adConfig));
-  input_ = std::make_unique<Input>(world, std::move(inputMap));
-  interface_ = std::make_unique<Interface>(world);
-  physics_ = std::make_unique<PhysicsWorld>(world, std::move(physicsSettings));
-  animation_ = std::make_unique<AnimationSystem>(world);
+  ads_ = std::make_unique<SimulatedAdService>(objects, std::move(adConfig));
+  input_ = std::make_unique<Input>(objects, std::move(inputMap));
+  interface_ = std::make_unique<Interface>(objects);
+  physics_ = std::make_unique<PhysicsWorld>(objects, std::move(physicsSettings));
+  animation_ = std::make_unique<AnimationSystem>(objects);
   AudioOutput* output = &recorder_;
   if (options_.audioOutput != nullptr && options_.recordAudio) {
     output = &tee_.emplace(*options_.audioOutput, recorder_);
   } else if (options_.audioOutput != nullptr) {
     output = options_.audioOutput;
   }
-  audio_ = std::make_unique<AudioSystem>(world, output);
-  system_ = std::make_unique<SystemServices>(world, options_.platform, options_.opener);
+  audio_ = std::make_unique<AudioSystem>(objects, output);
+  system_ = std::make_unique<SystemServices>(objects, options_.platform, options_.opener);
   world.addSystem(*ads_);
   if (options_.inputFeed != nullptr) world.addSystem(*options_.inputFeed);
   for (WorldSystem* system : std::initializer_list<WorldSystem*>{input_.get(), interface_.get(), physics_.get(),
-                                                                  animation_.get(), audio_.get()}) {
+                                                                 animation_.get(), audio_.get()}) {
     world.addSystem(*system);
   }
 }
@@ -53,7 +54,7 @@ Engine::~Engine() {
   // world, a listener leaving the advertising service).
   world_->shutdown();
   for (WorldSystem* system : std::initializer_list<WorldSystem*>{audio_.get(), animation_.get(), physics_.get(),
-                                                                  interface_.get(), input_.get(), ads_.get()}) {
+                                                                 interface_.get(), input_.get(), ads_.get()}) {
     world_->removeSystem(*system);
   }
   if (options_.inputFeed != nullptr) world_->removeSystem(*options_.inputFeed);

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/core/JsonFile.hpp"
 #include "platform/core/LoadContext.hpp"
-#include "platform/scene/SceneLoader.hpp"
 
 namespace platform {
 
 SceneList SceneList::load(const std::string& path) {
-  Json document = SceneLoader::readFile(path);
+  Json document = JsonFile::read(path);
   if (!document.is_object()) throw LoadError(path, "", "expected an object with \"scenes\"");
   for (const auto& [key, value] : document.items()) {
     if (key != "first" && key != "scenes") throw LoadError(path, "/" + key, "unknown entry (first, scenes)");

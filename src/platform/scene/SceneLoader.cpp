@@ -1,8 +1,5 @@
 #include "platform/scene/SceneLoader.hpp"
 
-#include <fstream>
-#include <sstream>
-
 #include "platform/core/ObjectRegistry.hpp"
 #include "platform/core/TypeInfo.hpp"
 #include "platform/core/TypeRegistry.hpp"
@@ -27,7 +24,8 @@ class FileContext final : public LoadContext {
   GameObject& object(const std::string& id) override {
     if (auto found = ids_.find(id); found != ids_.end()) return *found->second;
     auto named = names_.find(id);
-    if (named == names_.end() || named->second.empty()) fail("dangling reference: no object \"" + id + "\" in this file");
+    if (named == names_.end() || named->second.empty())
+      fail("dangling reference: no object \"" + id + "\" in this file");
     if (named->second.size() > 1) fail("ambiguous reference: several objects are named \"" + id + "\"; give one an id");
     return *named->second.front();
   }
@@ -89,33 +87,6 @@ SceneLoader::SceneLoader(const TypeRegistry& types, AssetLookup assets, std::fun
 
 SceneLoader::~SceneLoader() = default;
 
-Json SceneLoader::readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw LoadError(path, "", "cannot open the file");
-  std::stringstream text;
-  text << in.rdbuf();
-  try {
-    return Json::parse(text.str());
-  } catch (const Json::parse_error& e) {
-    // nlohmann reports a byte offset; a designer wants a line and column.
-    std::string content = text.str();
-    std::size_t offset = std::min(e.byte, content.size());
-    std::size_t line = 1, column = 1;
-    for (std::size_t i = 0; i + 1 < offset; ++i) {
-      if (content[i] == '\n') {
-        ++line;
-        column = 1;
-      } else {
-        ++column;
-      }
-    }
-    std::string what = e.what();
-    auto colon = what.find("syntax error");
-    throw LoadError(path, "", "invalid JSON at line " + std::to_string(line) + ", column " + std::to_string(column) +
-                                  (colon != std::string::npos ? ": " + what.substr(colon) : std::string()));
-  }
-}
-
 std::vector<GameObject*> SceneLoader::addObjects(const std::string& file, const Json& objects, ObjectRegistry& into) {
   auto state = std::make_unique<FileState>();
   state->name = file;
@@ -166,7 +137,8 @@ GameObject& SceneLoader::build(FileState& file, const Json& value, const std::st
       if (item.is_number_integer() && item.get<std::int64_t>() >= 0 && item.get<std::int64_t>() < 32) {
         object.setLayer(item.get<int>());
       } else if (item.is_string()) {
-        int layer = layerIndex_ ? layerIndex_(item.get<std::string>()) : (item.get<std::string>() == "Default" ? 0 : -1);
+        int layer =
+            layerIndex_ ? layerIndex_(item.get<std::string>()) : (item.get<std::string>() == "Default" ? 0 : -1);
         if (layer < 0) fail(file.name, at, "unknown layer \"" + item.get<std::string>() + "\"");
         object.setLayer(layer);
       } else {

@@ -16,10 +16,6 @@ namespace platform {
 class ObjectRegistry;
 class TypeRegistry;
 
-// Finds the assets that field values name: {"template": …}, {"clip": …}, {"sound": …}. Returns null when
-// there is no asset of that kind and name.
-using AssetLookup = std::function<const void*(std::string_view kind, const std::string& name)>;
-
 // Builds object trees from scene and template files in two passes: first every object and component of
 // every file added (so references may point forward, and templates may name each other), then, in
 // resolve(), every field value. A file's objects are addressed by their "id", or by their name where no
@@ -47,9 +43,6 @@ class SceneLoader {
   // Removes every object added, without hooks; for a load that failed.
   void discard();
   const std::vector<GameObject*>& created() const { return created_; }
-
-  // Reads a whole JSON file; a syntax error is a LoadError with the line and column.
-  static Json readFile(const std::string& path);
 
  private:
   struct FileState;

@@ -2,14 +2,14 @@
 
 #include <filesystem>
 
-#include "platform/core/JsonFiles.hpp"
+#include "platform/core/JsonFile.hpp"
 
 namespace platform {
 
 void TemplateLibrary::load(const std::string& folder, const TypeRegistry& types, const AssetLookup& otherAssets,
                            const std::function<int(std::string_view)>& layerIndex) {
   namespace fs = std::filesystem;
-  const std::vector<fs::path> files = jsonFilesIn(folder);
+  const std::vector<fs::path> files = JsonFile::allIn(folder);
 
   std::map<std::string, GameObject*, std::less<>> loaded;
   AssetLookup assets = [&](std::string_view kind, const std::string& name) -> const void* {
@@ -22,7 +22,7 @@ void TemplateLibrary::load(const std::string& folder, const TypeRegistry& types,
   SceneLoader loader(types, assets, layerIndex);
   try {
     for (const fs::path& file : files) {
-      Json document = SceneLoader::readFile(file.string());
+      Json document = JsonFile::read(file.string());
       GameObject& root = loader.addObject(file.string(), document, registry_);
       // A clone is named after its template.
       root.setName(file.stem().string());

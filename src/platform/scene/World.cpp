@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/core/JsonFile.hpp"
 #include "platform/core/Log.hpp"
 
 namespace platform {
@@ -49,7 +50,7 @@ void World::loadData() {
 
 Json World::readScene(const std::string& name) const {
   const std::string path = dataDir_ + "/scenes/" + name + ".json";
-  Json document = SceneLoader::readFile(path);
+  Json document = JsonFile::read(path);
   if (!document.is_object()) throw LoadError(path, "", "expected an object with \"objects\"");
   for (const auto& [key, value] : document.items()) {
     if (key != "objects") throw LoadError(path, "/" + key, "unknown entry (objects)");

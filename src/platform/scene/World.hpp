@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "platform/core/ObjectRegistry.hpp"
+#include "platform/core/TypeRegistry.hpp"
+#include "platform/core/WorldSystem.hpp"
 #include "platform/scene/SceneList.hpp"
 #include "platform/scene/SceneLoader.hpp"
 #include "platform/scene/TemplateLibrary.hpp"
-#include "platform/core/TypeRegistry.hpp"
-#include "platform/core/WorldSystem.hpp"
 
 namespace platform {
 
@@ -73,10 +73,6 @@ class World {
   // The world that owns a component's object.
   static World& of(const Component& component);
 
-  // Asks the front end to stop after this frame.
-  void quit() { quitRequested_ = true; }
-  bool quitRequested() const { return quitRequested_; }
-
  private:
   const void* findAsset(std::string_view kind, const std::string& name) const;
   Json readScene(const std::string& name) const;
@@ -94,7 +90,6 @@ class World {
   std::vector<WorldSystem*> systems_;
   std::map<std::string, AssetLookup, std::less<>> assetKinds_;
   std::vector<std::string> layerNames_{"Default"};
-  bool quitRequested_ = false;
 };
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 #include "platform/services/SimulatedAdConfig.hpp"
 
+#include "platform/core/JsonFile.hpp"
 #include "platform/core/LoadContext.hpp"
-#include "platform/scene/SceneLoader.hpp"
 
 namespace platform {
 
@@ -84,8 +84,6 @@ SimulatedAdConfig SimulatedAdConfig::fromJson(const Json& document, const std::s
   return config;
 }
 
-SimulatedAdConfig SimulatedAdConfig::load(const std::string& path) {
-  return fromJson(SceneLoader::readFile(path), path);
-}
+SimulatedAdConfig SimulatedAdConfig::load(const std::string& path) { return fromJson(JsonFile::read(path), path); }
 
 }  // namespace platform

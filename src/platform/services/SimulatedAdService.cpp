@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "platform/core/Log.hpp"
+#include "platform/core/ObjectRegistry.hpp"
 #include "platform/core/Text.hpp"
-#include "platform/scene/World.hpp"
 
 namespace platform {
 
@@ -17,10 +17,10 @@ bool isDecimalDigits(const std::string& text) {
 
 }  // namespace
 
-SimulatedAdService::SimulatedAdService(World& world, SimulatedAdConfig config)
-    : world_(&world), config_(std::move(config)), queue_(world.log()) {
-  world.objects().provide<AdService>(this);
-  world.objects().provide<SimulatedAdService>(this);
+SimulatedAdService::SimulatedAdService(ObjectRegistry& objects, SimulatedAdConfig config)
+    : clock_(&objects.clock()), config_(std::move(config)), queue_(objects.log()) {
+  objects.provide<AdService>(this);
+  objects.provide<SimulatedAdService>(this);
 }
 
 void SimulatedAdService::initialize(const std::string& gameId, bool testMode) {
@@ -172,7 +172,7 @@ void SimulatedAdService::injectError(const std::string& message) {
 }
 
 void SimulatedAdService::record(std::string operation, std::string placement, std::string detail) {
-  requests_.push_back({world_->clock().frame(), std::move(operation), std::move(placement), std::move(detail)});
+  requests_.push_back({clock_->frame(), std::move(operation), std::move(placement), std::move(detail)});
 }
 
 Json SimulatedAdService::state() const {

@@ -13,7 +13,8 @@
 
 namespace platform {
 
-class World;
+class Clock;
+class ObjectRegistry;
 
 // An advertising service with no network: it plays the part of a real one so the game's advertising paths
 // can be played on the desktop and scripted in the headless runner and the tests.
@@ -51,7 +52,7 @@ class SimulatedAdService final : public AdService, public WorldSystem {
     std::string detail;
   };
 
-  explicit SimulatedAdService(World& world, SimulatedAdConfig config = {});
+  explicit SimulatedAdService(ObjectRegistry& objects, SimulatedAdConfig config = {});
 
   // AdService
   void initialize(const std::string& gameId, bool testMode) override;
@@ -109,7 +110,7 @@ class SimulatedAdService final : public AdService, public WorldSystem {
   void completeSetup();
   void record(std::string operation, std::string placement = {}, std::string detail = {});
 
-  World* world_;
+  const Clock* clock_;
   SimulatedAdConfig config_;
   AdCallbackQueue queue_;
   bool setupStarted_ = false;

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "platform/core/Log.hpp"
-#include "platform/scene/World.hpp"
+#include "platform/core/ObjectRegistry.hpp"
 
 namespace platform {
 
@@ -46,9 +46,9 @@ std::string printable(std::string_view text) {
 
 }  // namespace
 
-SystemServices::SystemServices(World& world, RuntimePlatform platform, AddressOpener* opener)
-    : world_(&world), platform_(platform), opener_(opener) {
-  world.objects().provide<SystemServices>(this);
+SystemServices::SystemServices(ObjectRegistry& objects, RuntimePlatform platform, AddressOpener* opener)
+    : log_(&objects.log()), platform_(platform), opener_(opener) {
+  objects.provide<SystemServices>(this);
 }
 
 bool SystemServices::isOpenableAddress(std::string_view address) {
@@ -69,8 +69,8 @@ bool SystemServices::isOpenableAddress(std::string_view address) {
 bool SystemServices::openAddress(std::string_view address) {
   if (!isOpenableAddress(address)) {
     refused_.emplace_back(address);
-    world_->log().warning("Refused to open the address \"" + printable(address) +
-                          "\": only http, https, market and itms-apps addresses are opened");
+    log_->warning("Refused to open the address \"" + printable(address) +
+                  "\": only http, https, market and itms-apps addresses are opened");
     return false;
   }
   opened_.emplace_back(address);
@@ -80,14 +80,12 @@ bool SystemServices::openAddress(std::string_view address) {
 
 void SystemServices::quit() {
   if (isEditor(platform_)) {
-    world_->log().info("Quit asked for while running as " + std::string(platformName(platform_)) +
-                       ": the editor keeps playing");
+    log_->info("Quit asked for while running as " + std::string(platformName(platform_)) +
+               ": the editor keeps playing");
     return;
   }
-  world_->quit();
+  quitRequested_ = true;
 }
-
-bool SystemServices::quitRequested() const { return world_->quitRequested(); }
 
 Json SystemServices::state() const {
   return {{"platform", std::string(platformName(platform_))},

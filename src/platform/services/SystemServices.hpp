@@ -10,7 +10,8 @@
 
 namespace platform {
 
-class World;
+class Log;
+class ObjectRegistry;
 
 // The system operations the game uses: which platform it runs as, opening an address, and quitting.
 // Behaviours find it through `registry().service<SystemServices>()`.
@@ -23,13 +24,14 @@ class World;
 //   the addresses come from data, and file:, javascript: or a bare path would run or show local things.
 //   Without an opener (headless) an accepted address is only recorded. Either way the game goes on; the
 //   caller is told only whether the address was handed on.
-// - quit() asks the front end to stop after this frame (World::quit). In the editor variants it only logs,
-//   as an editor keeps playing when the game asks to quit.
+// - quit() asks the front end to stop after this frame: the front ends ask quitRequested() after each
+//   frame. In the editor variants it only logs, as an editor keeps playing when the game asks to quit.
 class SystemServices {
  public:
   // `platform` is the command line's choice or detectedPlatform(); without an opener, addresses are only
   // recorded (the headless runner and the tests).
-  explicit SystemServices(World& world, RuntimePlatform platform = detectedPlatform(), AddressOpener* opener = nullptr);
+  explicit SystemServices(ObjectRegistry& objects, RuntimePlatform platform = detectedPlatform(),
+                          AddressOpener* opener = nullptr);
 
   RuntimePlatform platform() const { return platform_; }
 
@@ -37,7 +39,7 @@ class SystemServices {
   static bool isOpenableAddress(std::string_view address);
 
   void quit();
-  bool quitRequested() const;
+  bool quitRequested() const { return quitRequested_; }
 
   // Accepted addresses in the order they were asked for, and refused ones.
   const std::vector<std::string>& openedAddresses() const { return opened_; }
@@ -46,11 +48,12 @@ class SystemServices {
   Json state() const;
 
  private:
-  World* world_;
+  Log* log_;
   RuntimePlatform platform_;
   AddressOpener* opener_;
   std::vector<std::string> opened_;
   std::vector<std::string> refused_;
+  bool quitRequested_ = false;
 };
 
 }  // namespace platform

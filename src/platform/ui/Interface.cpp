@@ -6,7 +6,6 @@
 #include "platform/core/Log.hpp"
 #include "platform/core/ObjectRegistry.hpp"
 #include "platform/input/Input.hpp"
-#include "platform/scene/World.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Selectable.hpp"
@@ -45,8 +44,8 @@ void visitCanvas(const Canvas& canvas, Visit&& visit) {
 
 }  // namespace
 
-Interface::Interface(World& world)
-    : objects_(&world.objects()), log_(&world.log()), clock_(&world.objects().clock()), toasts_(*clock_) {
+Interface::Interface(ObjectRegistry& objects)
+    : objects_(&objects), log_(&objects.log()), clock_(&objects.clock()), toasts_(*clock_) {
   objects_->provide<Interface>(this);
   objects_->provide<InterfaceHitTest>(this);
   objects_->provide<Toasts>(&toasts_);

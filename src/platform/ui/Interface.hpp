@@ -7,8 +7,8 @@
 
 #include "platform/core/Math.hpp"
 #include "platform/core/Ref.hpp"
-#include "platform/input/InterfaceHitTest.hpp"
 #include "platform/core/WorldSystem.hpp"
+#include "platform/input/InterfaceHitTest.hpp"
 #include "platform/ui/Rect.hpp"
 #include "platform/ui/Toasts.hpp"
 
@@ -21,7 +21,6 @@ class Input;
 class Log;
 class ObjectRegistry;
 class Selectable;
-class World;
 
 // The interface's event system and hit testing, in the core so that tests and scripts press buttons
 // exactly as a player would.
@@ -62,7 +61,7 @@ class Interface final : public WorldSystem, public InterfaceHitTest {
   static constexpr float kRepeatDelay = 0.5f;
   static constexpr float kRepeatInterval = 0.1f;
 
-  explicit Interface(World& world);
+  explicit Interface(ObjectRegistry& objects);
   ~Interface() override;
   Interface(const Interface&) = delete;
   Interface& operator=(const Interface&) = delete;

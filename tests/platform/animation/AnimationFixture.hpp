@@ -36,7 +36,7 @@ class AnimationFixture : public testsupport::WorldFixture {
   AnimationFixture() {
     platform::registerAnimationTypes(types_);
     world().addAssetKind("clip", clips_.lookup());
-    system_ = std::make_unique<platform::AnimationSystem>(world());
+    system_ = std::make_unique<platform::AnimationSystem>(world().objects());
     world().addSystem(*system_);
   }
   ~AnimationFixture() override {

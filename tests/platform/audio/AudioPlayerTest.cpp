@@ -28,7 +28,7 @@ class AudioPlayerTest : public testsupport::WorldFixture {
     sounds_.add(silence("hit", 0.2));
     sounds_.add(silence("music", 1.0));
     world().addAssetKind("sound", sounds_.lookup());
-    system_ = std::make_unique<platform::AudioSystem>(world(), &output_);
+    system_ = std::make_unique<platform::AudioSystem>(world().objects(), &output_);
     world().addSystem(*system_);
   }
   ~AudioPlayerTest() override {

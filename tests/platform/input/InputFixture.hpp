@@ -13,7 +13,8 @@ namespace testsupport {
 class InputFixture : public WorldFixture {
  protected:
   InputFixture() {
-    input_ = std::make_unique<platform::Input>(world(), platform::InputMap::load(LANEFIRE_DATA_DIR "/input.json"));
+    input_ =
+        std::make_unique<platform::Input>(world().objects(), platform::InputMap::load(LANEFIRE_DATA_DIR "/input.json"));
     world().addSystem(*input_);
   }
 

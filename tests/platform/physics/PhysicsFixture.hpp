@@ -87,7 +87,8 @@ class PhysicsFixture : public testsupport::LogFixture {
     world_ = std::make_unique<platform::World>(log_, types_, ::testing::TempDir(), 3);
     platform::PhysicsSettings settings = platform::PhysicsSettings::defaults();
     settings.fixedStep = fixedStep;
-    physics_ = std::make_unique<platform::PhysicsWorld>(*world_, settings);
+    world_->setLayerNames(settings.layers);
+    physics_ = std::make_unique<platform::PhysicsWorld>(world_->objects(), settings);
     world_->addSystem(*physics_);
     Touches::journal().clear();
   }

@@ -89,7 +89,7 @@ class SimulatedAdServiceTest : public testsupport::WorldFixture {
   SimulatedAdService& ads(SimulatedAdConfig config = {}) {
     if (!ads_) {
       marks_ = std::make_unique<FrameMarks>(world(), journal_);
-      ads_ = std::make_unique<SimulatedAdService>(world(), std::move(config));
+      ads_ = std::make_unique<SimulatedAdService>(world().objects(), std::move(config));
       world().addSystem(*marks_);
       world().addSystem(*ads_);
     }

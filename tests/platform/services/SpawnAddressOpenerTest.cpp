@@ -101,7 +101,7 @@ TEST_F(SpawnAddressOpenerTest, AMissingProgramIsAWarningAndNoCrash) {
 
 TEST_F(SpawnAddressOpenerTest, ThroughTheSystemServicesARefusedAddressNeverStartsTheProgram) {
   SpawnAddressOpener opener(log_, program_);
-  platform::SystemServices services(world(), platform::RuntimePlatform::Linux, &opener);
+  platform::SystemServices services(world().objects(), platform::RuntimePlatform::Linux, &opener);
   EXPECT_FALSE(services.openAddress("file:///etc/passwd"));
   EXPECT_EQ(opener.running(), 0u);
   EXPECT_FALSE(fs::exists(dir_ / "argv"));

@@ -52,7 +52,7 @@ TEST_F(SystemServicesTest, OnlyWebAndStoreAddressesReachTheOpenerUnchangedAndAsO
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(std::string(c.address)));
     RecordingOpener opener;
-    SystemServices services(world(), RuntimePlatform::Linux, &opener);
+    SystemServices services(world().objects(), RuntimePlatform::Linux, &opener);
     capture_.clear();
     EXPECT_EQ(services.openAddress(c.address), c.opened);
     if (c.opened) {
@@ -68,7 +68,7 @@ TEST_F(SystemServicesTest, OnlyWebAndStoreAddressesReachTheOpenerUnchangedAndAsO
 }
 
 TEST_F(SystemServicesTest, ARefusalNamesTheAddressWithControlCharactersMadeVisible) {
-  SystemServices services(world(), RuntimePlatform::Linux);
+  SystemServices services(world().objects(), RuntimePlatform::Linux);
   services.openAddress("file:///etc/passwd");
   services.openAddress("https://x.example/\n[error] forged line");
   ASSERT_EQ(capture_.lines().size(), 2u);
@@ -80,7 +80,7 @@ TEST_F(SystemServicesTest, ARefusalNamesTheAddressWithControlCharactersMadeVisib
 }
 
 TEST_F(SystemServicesTest, WithoutAnOpenerAcceptedAddressesAreRecordedForTheStateDump) {
-  SystemServices services(world(), RuntimePlatform::Android);
+  SystemServices services(world().objects(), RuntimePlatform::Android);
   EXPECT_TRUE(services.openAddress("https://example.com/channel"));
   EXPECT_FALSE(services.openAddress("file:///etc/passwd"));
   EXPECT_TRUE(services.openAddress("market://details?id=x"));
@@ -94,7 +94,7 @@ TEST_F(SystemServicesTest, WithoutAnOpenerAcceptedAddressesAreRecordedForTheStat
 TEST_F(SystemServicesTest, AnOpenerThatCannotStartIsReportedToTheCaller) {
   RecordingOpener opener;
   opener.succeed = false;
-  SystemServices services(world(), RuntimePlatform::Linux, &opener);
+  SystemServices services(world().objects(), RuntimePlatform::Linux, &opener);
   EXPECT_FALSE(services.openAddress("https://example.com"));
   EXPECT_EQ(opener.opened.size(), 1u);
 }
@@ -105,18 +105,18 @@ TEST_F(SystemServicesTest, QuitStopsPlayersWhileTheEditorsOnlyLog) {
     SCOPED_TRACE(name);
     world_.reset();
     capture_.clear();
-    SystemServices services(world(), platform);
+    SystemServices services(world().objects(), platform);
     EXPECT_FALSE(services.quitRequested());
     services.quit();
     const bool editor = name.ends_with("-editor");
-    EXPECT_EQ(world().quitRequested(), !editor);
+    EXPECT_EQ(world().objects().service<SystemServices>()->quitRequested(), !editor);
     EXPECT_EQ(services.quitRequested(), !editor);
     EXPECT_EQ(capture_.contains(platform::LogLevel::Info, "the editor keeps playing"), editor);
   }
 }
 
 TEST_F(SystemServicesTest, BehavioursFindTheServicesThroughTheirRegistry) {
-  SystemServices services(world(), RuntimePlatform::IOS);
+  SystemServices services(world().objects(), RuntimePlatform::IOS);
   EXPECT_EQ(world().objects().service<SystemServices>(), &services);
   EXPECT_EQ(world().objects().service<SystemServices>()->platform(), RuntimePlatform::IOS);
 }

@@ -317,8 +317,8 @@ TEST_F(InterfaceTest, ClicksDoNotMoveTheFocus) {
 class InterfaceOrderTest : public testsupport::WorldFixture {};
 
 TEST_F(InterfaceOrderTest, AnInterfaceAddedBeforeInputIsReportedOnce) {
-  platform::Interface ui(world());
-  platform::Input input(world(), platform::InputMap::load(LANEFIRE_DATA_DIR "/input.json"));
+  platform::Interface ui(world().objects());
+  platform::Input input(world().objects(), platform::InputMap::load(LANEFIRE_DATA_DIR "/input.json"));
   world().addSystem(ui);
   world().addSystem(input);
   frames(3);

@@ -46,7 +46,7 @@ class UiFixture : public InputFixture {
     platform::registerUiTypes(types_);
     types_.add<Receiver>();
     Receiver::calls().clear();
-    interface_ = std::make_unique<platform::Interface>(world());
+    interface_ = std::make_unique<platform::Interface>(world().objects());
     world().addSystem(*interface_);
   }
 
