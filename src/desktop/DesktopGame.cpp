@@ -383,29 +383,9 @@ int DesktopGame::run() {
 
 }  // namespace platform
 
-namespace {
-
-// Options the window cannot take, refused (status 2) before anything else, a missing display included.
-std::optional<std::string> refusedOptions(const CommandLine& commandLine) {
-  if (commandLine.autoplay && commandLine.inputFile) {
-    return "--autoplay plays the game itself; it cannot also replay --input " + *commandLine.inputFile;
-  }
-  if (commandLine.autoplay && commandLine.recordFile) {
-    // The bot presses the screens' buttons by name, which a timeline of input events does not hold: the
-    // recording would not replay.
-    return std::string("--record cannot keep the presses of --autoplay's bot; record a game you play yourself");
-  }
-  if (commandLine.inputFile) {
-    // A timeline replays at its own frame times, which only the headless runner keeps to.
-    return std::string("--input replays a timeline in the headless runner; run it with --headless");
-  }
-  return std::nullopt;
-}
-
-}  // namespace
-
 int runDesktop(const CommandLine& commandLine) {
-  if (std::optional<std::string> refused = refusedOptions(commandLine)) {
+  // Options the window cannot take are refused before anything else, a missing display included.
+  if (std::optional<std::string> refused = commandLine.refusal(FrontEnd::Desktop)) {
     std::cerr << "lanefire: " << *refused << "\n";
     return 2;
   }

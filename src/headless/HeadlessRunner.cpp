@@ -3,6 +3,7 @@
 #include <csignal>
 #include <exception>
 #include <iostream>
+#include <optional>
 
 #include "session/EngineSetup.hpp"
 #include "session/GameTypes.hpp"
@@ -38,13 +39,7 @@ int HeadlessRunner::fail(std::string message) {
 }
 
 int HeadlessRunner::run() {
-  if (commandLine_.recordFile) {
-    return fail("--record writes the timeline of a game played in the window; a headless run replays one with --input");
-  }
-  if (commandLine_.screenshotFile) return fail("--screenshot needs the window: a headless run draws nothing");
-  if (commandLine_.autoplay && commandLine_.inputFile) {
-    return fail("--autoplay plays the game itself; it cannot also replay --input " + *commandLine_.inputFile);
-  }
+  if (std::optional<std::string> refused = commandLine_.refusal(FrontEnd::Headless)) return fail(*refused);
 
   // A headless run is a test or a replay: unless told otherwise it keeps its settings in memory, so it does
   // not start from the player's saved game or change it, and two runs start alike.

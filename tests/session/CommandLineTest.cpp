@@ -1,5 +1,5 @@
 // The command line as the program reads it: the forms it refuses (some of which a general parser would
-// take), the order in which faults are found and the values it keeps.
+// take), the order in which faults are found, the values it keeps, and each front end's refusals.
 #include "session/CommandLine.hpp"
 
 #include <gtest/gtest.h>
@@ -95,5 +95,56 @@ TEST(CommandLine, EachOptionReachesItsFieldWithItsValueAsWrittenAndTheLastOfARep
   EXPECT_EQ(defaults.fps, 60);
   EXPECT_FALSE(defaults.frames || defaults.seed || defaults.scene || defaults.dataDir);
 }
+
+struct RefusalCase {
+  const char* what;
+  FrontEnd frontEnd;
+  std::vector<std::string> arguments;
+  const char* refusal;  // empty: taken
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.what; }
+
+class CommandLineRefusalTest : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(CommandLineRefusalTest, StatesTheFirstProblemInTheFrontEndsOrder) {
+  const RefusalCase& c = GetParam();
+  CommandLine::Result parsed = CommandLine::parse(c.arguments);
+  ASSERT_EQ(parsed.error, "");
+  EXPECT_EQ(parsed.options.refusal(c.frontEnd).value_or(""), c.refusal);
+}
+
+const char* const kAutoplayAndInput = "--autoplay plays the game itself; it cannot also replay --input t.json";
+const char* const kHeadlessRecord =
+    "--record writes the timeline of a game played in the window; a headless run replays one with --input";
+
+INSTANTIATE_TEST_SUITE_P(
+    FrontEnds, CommandLineRefusalTest,
+    ::testing::Values(
+        RefusalCase{"desktopPlain", FrontEnd::Desktop, {"--record", "r.json", "--screenshot", "s.png"}, ""},
+        RefusalCase{"desktopAutoplayFirst",
+                    FrontEnd::Desktop,
+                    {"--record", "r.json", "--input", "t.json", "--autoplay"},
+                    kAutoplayAndInput},
+        RefusalCase{"desktopAutoplayRecord",
+                    FrontEnd::Desktop,
+                    {"--autoplay", "--record", "r.json"},
+                    "--record cannot keep the presses of --autoplay's bot; record a game you play yourself"},
+        RefusalCase{"desktopInput",
+                    FrontEnd::Desktop,
+                    {"--input", "t.json", "--record", "r.json"},
+                    "--input replays a timeline in the headless runner; run it with --headless"},
+        RefusalCase{"headlessPlain", FrontEnd::Headless, {"--input", "t.json", "--dump-state", "o.json"}, ""},
+        RefusalCase{"headlessRecordFirst",
+                    FrontEnd::Headless,
+                    {"--autoplay", "--input", "t.json", "--screenshot", "s.png", "--record", "r.json"},
+                    kHeadlessRecord},
+        RefusalCase{"headlessScreenshot",
+                    FrontEnd::Headless,
+                    {"--autoplay", "--input", "t.json", "--screenshot", "s"},
+                    "--screenshot needs the window: a headless run draws nothing"},
+        RefusalCase{
+            "headlessAutoplayInput", FrontEnd::Headless, {"--autoplay", "--input", "t.json"}, kAutoplayAndInput}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
