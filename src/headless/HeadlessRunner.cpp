@@ -9,6 +9,7 @@
 #include "session/GameTypes.hpp"
 #include "session/InputTimeline.hpp"
 #include "session/StateDump.hpp"
+#include "session/StopSignals.hpp"
 #include "platform/core/LogSinks.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/core/TypeRegistry.hpp"
@@ -16,8 +17,6 @@
 namespace {
 
 volatile std::sig_atomic_t stopRequested = 0;
-
-void onStopSignal(int) { HeadlessRunner::stop(); }
 
 }  // namespace
 
@@ -108,9 +107,9 @@ int HeadlessRunner::runFrames() {
 }
 
 int runHeadless(const CommandLine& commandLine) {
-  // A terminal's Ctrl+C or a test's timeout ends the run like a quit, with its dump.
-  std::signal(SIGINT, onStopSignal);
-  std::signal(SIGTERM, onStopSignal);
+  // A terminal's Ctrl+C or a test's timeout ends the run like a quit, with its dump. Calls the signal cuts
+  // into (a log line written to a full pipe) go on: the run has no wait that should end early.
+  platform::StopSignals signals(HeadlessRunner::stop, platform::StopSignals::Calls::Restarted);
 
   platform::TypeRegistry types;
   registerGameTypes(types);
