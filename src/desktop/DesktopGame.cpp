@@ -131,6 +131,16 @@ class DesktopGame {
   int run();
 
  private:
+  // The steps of run(), in the game's order. Each step before the frame loop returns the exit status when
+  // the game ends there.
+  std::optional<int> checkStart(const EngineSetup& setup);
+  std::optional<int> prepareFilesToWrite(const EngineSetup& setup);
+  std::optional<int> buildEngine(EngineOptions options);
+  std::optional<int> openWindow();
+  // Returns the frames run.
+  std::int64_t runFrames();
+  int writeOutputs(std::int64_t frames);
+
   // Window keys: true when the key was the desktop's and the game must not see it.
   bool windowKey(const SDL_KeyboardEvent& key);
   void pollEvents();
@@ -235,8 +245,7 @@ void DesktopGame::drawFrame() {
   renderer_->draw(*engine_, *presenter_, window_->drawableSize(), debug_, statistics);
 }
 
-int DesktopGame::run() {
-  EngineSetup setup = EngineSetup::fromCommandLine(commandLine_, clockSeed());
+std::optional<int> DesktopGame::checkStart(const EngineSetup& setup) {
   if (!setup.error.empty()) {
     std::cerr << "lanefire: " << setup.error << "\n";
     return 2;
@@ -246,7 +255,10 @@ int DesktopGame::run() {
     return 1;
   }
   if (!sdl_.pads()) log_.warning(std::string("Gamepads are not available: ") + SDL_GetError());
+  return std::nullopt;
+}
 
+std::optional<int> DesktopGame::prepareFilesToWrite(const EngineSetup& setup) {
   for (const auto* file : {&commandLine_.screenshotFile, &commandLine_.recordFile, &commandLine_.dumpStateFile}) {
     std::string error;
     if (*file && !writable(**file, error)) {
@@ -262,10 +274,13 @@ int DesktopGame::run() {
                 << *commandLine_.recordFile << " --seed " << setup.options.seed << "\n";
     }
   }
+  return std::nullopt;
+}
+
+std::optional<int> DesktopGame::buildEngine(EngineOptions options) {
   audio_ = std::make_unique<OpenAlOutput>(log_);
   opener_ = std::make_unique<SpawnAddressOpener>(log_);
   feed_ = std::make_unique<DesktopInputFeed>(recorder_ ? &*recorder_ : nullptr);
-  platform::EngineOptions options = setup.options;
   options.audioOutput = audio_.get();
   // A state dump lists the sounds played, as the headless runner's does.
   options.recordAudio = commandLine_.dumpStateFile.has_value();
@@ -295,7 +310,10 @@ int DesktopGame::run() {
     std::cerr << "lanefire: " << error.what() << "\n";
     return 2;
   }
+  return std::nullopt;
+}
 
+std::optional<int> DesktopGame::openWindow() {
   try {
     window_ = std::make_unique<SdlWindow>(engine_->settings(), log_);
     // The GL driver's start-up is over: the pages it ran once go back before the shaders are compiled,
@@ -310,7 +328,10 @@ int DesktopGame::run() {
     return 1;
   }
   devices_ = std::make_unique<SdlInputDevices>(log_);
+  return std::nullopt;
+}
 
+std::int64_t DesktopGame::runFrames() {
   std::int64_t frames = 0;
   SteadyClock::time_point last = SteadyClock::now();
   while (!commandLine_.frames || frames < *commandLine_.frames) {
@@ -345,7 +366,10 @@ int DesktopGame::run() {
     auto spent = SteadyClock::now() - start;
     if (spent < target) std::this_thread::sleep_for(target - spent);
   }
+  return frames;
+}
 
+int DesktopGame::writeOutputs(std::int64_t frames) {
   int status = 0;
   if (commandLine_.screenshotFile) {
     // The state is what the last frame showed; drawing it again into the back buffer gives that picture.
@@ -379,33 +403,22 @@ int DesktopGame::run() {
   return status;
 }
 
-}  // namespace
-
-}  // namespace platform
-
-namespace {
-
-// Options the window cannot take, refused (status 2) before anything else, a missing display included.
-std::optional<std::string> refusedOptions(const CommandLine& commandLine) {
-  if (commandLine.autoplay && commandLine.inputFile) {
-    return "--autoplay plays the game itself; it cannot also replay --input " + *commandLine.inputFile;
-  }
-  if (commandLine.autoplay && commandLine.recordFile) {
-    // The bot presses the screens' buttons by name, which a timeline of input events does not hold: the
-    // recording would not replay.
-    return std::string("--record cannot keep the presses of --autoplay's bot; record a game you play yourself");
-  }
-  if (commandLine.inputFile) {
-    // A timeline replays at its own frame times, which only the headless runner keeps to.
-    return std::string("--input replays a timeline in the headless runner; run it with --headless");
-  }
-  return std::nullopt;
+int DesktopGame::run() {
+  EngineSetup setup = EngineSetup::fromCommandLine(commandLine_, clockSeed());
+  if (std::optional<int> status = checkStart(setup)) return *status;
+  if (std::optional<int> status = prepareFilesToWrite(setup)) return *status;
+  if (std::optional<int> status = buildEngine(setup.options)) return *status;
+  if (std::optional<int> status = openWindow()) return *status;
+  return writeOutputs(runFrames());
 }
 
 }  // namespace
 
+}  // namespace platform
+
 int runDesktop(const CommandLine& commandLine) {
-  if (std::optional<std::string> refused = refusedOptions(commandLine)) {
+  // Options the window cannot take are refused before anything else, a missing display included.
+  if (std::optional<std::string> refused = commandLine.refusal(FrontEnd::Desktop)) {
     std::cerr << "lanefire: " << *refused << "\n";
     return 2;
   }

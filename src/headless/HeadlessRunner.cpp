@@ -3,11 +3,13 @@
 #include <csignal>
 #include <exception>
 #include <iostream>
+#include <optional>
 
 #include "session/EngineSetup.hpp"
 #include "session/GameTypes.hpp"
 #include "session/InputTimeline.hpp"
 #include "session/StateDump.hpp"
+#include "session/StopSignals.hpp"
 #include "platform/core/LogSinks.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/core/TypeRegistry.hpp"
@@ -15,8 +17,6 @@
 namespace {
 
 volatile std::sig_atomic_t stopRequested = 0;
-
-void onStopSignal(int) { HeadlessRunner::stop(); }
 
 }  // namespace
 
@@ -38,13 +38,7 @@ int HeadlessRunner::fail(std::string message) {
 }
 
 int HeadlessRunner::run() {
-  if (commandLine_.recordFile) {
-    return fail("--record writes the timeline of a game played in the window; a headless run replays one with --input");
-  }
-  if (commandLine_.screenshotFile) return fail("--screenshot needs the window: a headless run draws nothing");
-  if (commandLine_.autoplay && commandLine_.inputFile) {
-    return fail("--autoplay plays the game itself; it cannot also replay --input " + *commandLine_.inputFile);
-  }
+  if (std::optional<std::string> refused = commandLine_.refusal(FrontEnd::Headless)) return fail(*refused);
 
   // A headless run is a test or a replay: unless told otherwise it keeps its settings in memory, so it does
   // not start from the player's saved game or change it, and two runs start alike.
@@ -113,9 +107,9 @@ int HeadlessRunner::runFrames() {
 }
 
 int runHeadless(const CommandLine& commandLine) {
-  // A terminal's Ctrl+C or a test's timeout ends the run like a quit, with its dump.
-  std::signal(SIGINT, onStopSignal);
-  std::signal(SIGTERM, onStopSignal);
+  // A terminal's Ctrl+C or a test's timeout ends the run like a quit, with its dump. Calls the signal cuts
+  // into (a log line written to a full pipe) go on: the run has no wait that should end early.
+  platform::StopSignals signals(HeadlessRunner::stop, platform::StopSignals::Calls::Restarted);
 
   platform::TypeRegistry types;
   registerGameTypes(types);

@@ -1,15 +1,187 @@
 #include "session/CommandLine.hpp"
 
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
 #include <charconv>
+#include <cstddef>
+#include <functional>
 #include <limits>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
+
+// The fault of one argument, thrown from an option's callback: CLI11 reads the arguments in order with every
+// callback triggered on parse, so the first fault on the line is the one reported.
+struct Refusal {
+  std::string text;
+};
 
 template <class T>
 bool parseNumber(const std::string& text, T& out) {
   if (text.empty()) return false;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
   return error == std::errc() && end == text.data() + text.size();
+}
+
+// The game's options as one CLI11 table, and the steps of reading a command line with it. CLI11 reads more
+// forms than the game takes (`--frames=3`, `-hv`, `--`, bare words) and has texts of its own for what it
+// refuses, so it is handed only the leading arguments that are options of the table, each followed by its
+// value; the first argument after them is refused here in the game's words. Values are read by the game's
+// callbacks (decimal whole numbers only), never by CLI11's conversions.
+class CommandLineReader {
+ public:
+  CommandLineReader();
+  CommandLineReader(const CommandLineReader&) = delete;
+  CommandLineReader& operator=(const CommandLineReader&) = delete;
+
+  CommandLine::Result read(const std::vector<std::string>& arguments);
+
+ private:
+  // Where CLI11's part of the line ends, and what is wrong with the argument there (empty: nothing, the line
+  // was all options and values).
+  struct Split {
+    std::size_t known = 0;
+    std::string refusal;
+  };
+
+  void addFlags();
+  void addNumbers();
+  void addTexts();
+  CLI::Option* addFlag(const std::string& names, bool& target);
+  template <class T>
+  CLI::Option* addNumber(const std::string& name, T low, T high, const std::string& range,
+                         const std::function<void(T)>& store);
+  CLI::Option* addText(const std::string& name, std::optional<std::string>& target);
+
+  Split split(const std::vector<std::string>& arguments) const;
+  void readKnown(const std::vector<std::string>& arguments, std::size_t known);
+  std::string validateRefusal() const;
+
+  CLI::App app_;
+  CommandLine options_;
+  // The options --validate takes along: the data folder and those that print and exit.
+  std::vector<const CLI::Option*> takenByValidate_;
+};
+
+CommandLineReader::CommandLineReader() {
+  // Our own -h/--help is a flag like the others: main() prints usage().
+  app_.set_help_flag();
+  addFlags();
+  addNumbers();
+  addTexts();
+}
+
+void CommandLineReader::addFlags() {
+  addFlag("--headless", options_.headless);
+  takenByValidate_.push_back(addFlag("-h,--help", options_.help));
+  takenByValidate_.push_back(addFlag("--version", options_.version));
+  addFlag("--verbose", options_.verbose);
+  takenByValidate_.push_back(addFlag("--validate", options_.validate));
+  addFlag("--autoplay", options_.autoplay);
+}
+
+void CommandLineReader::addNumbers() {
+  addNumber<std::int64_t>("--frames", 0, std::numeric_limits<std::int64_t>::max(), "of 0 or more",
+                          [this](std::int64_t frames) { options_.frames = frames; });
+  addNumber<int>("--fps", 1, 1000, "from 1 to 1000", [this](int fps) { options_.fps = fps; });
+  addNumber<std::uint64_t>("--seed", 0, std::numeric_limits<std::uint64_t>::max(), "of 0 or more",
+                           [this](std::uint64_t seed) { options_.seed = seed; });
+}
+
+void CommandLineReader::addTexts() {
+  addText("--settings", options_.settingsPath);
+  takenByValidate_.push_back(addText("--data", options_.dataDir));
+  addText("--scene", options_.scene);
+  addText("--platform", options_.platform);
+  addText("--input", options_.inputFile);
+  addText("--record", options_.recordFile);
+  addText("--dump-state", options_.dumpStateFile);
+  addText("--screenshot", options_.screenshotFile);
+}
+
+CLI::Option* CommandLineReader::addFlag(const std::string& names, bool& target) {
+  return app_.add_flag_callback(names, [&target] { target = true; })->trigger_on_parse();
+}
+
+template <class T>
+CLI::Option* CommandLineReader::addNumber(const std::string& name, T low, T high, const std::string& range,
+                                          const std::function<void(T)>& store) {
+  CLI::callback_t read = [name, low, high, range, store](const CLI::results_t& values) {
+    const std::string& text = values.front();
+    T number{};
+    if (!parseNumber(text, number) || number < low || number > high) {
+      throw Refusal{name + " needs a whole number " + range + ", not \"" + text + "\""};
+    }
+    store(number);
+    return true;
+  };
+  return app_.add_option(name, std::move(read))->trigger_on_parse();
+}
+
+CLI::Option* CommandLineReader::addText(const std::string& name, std::optional<std::string>& target) {
+  CLI::callback_t read = [&target](const CLI::results_t& values) {
+    target = values.front();
+    return true;
+  };
+  return app_.add_option(name, std::move(read))->trigger_on_parse();
+}
+
+CommandLineReader::Split CommandLineReader::split(const std::vector<std::string>& arguments) const {
+  Split result;
+  while (result.known < arguments.size()) {
+    const std::string& argument = arguments[result.known];
+    // Only the exact names of the table match: "--frames=3", "-hv" and "--" are no option of the game.
+    const CLI::Option* option = app_.get_option_no_throw(argument);
+    if (option == nullptr) {
+      result.refusal = "unknown option \"" + argument + "\" (see --help)";
+      break;
+    }
+    // A value is whatever follows, even when it looks like an option ("--scene --help" names a scene).
+    auto values = static_cast<std::size_t>(option->get_items_expected_max());
+    if (result.known + values >= arguments.size()) {
+      result.refusal = argument + " needs a value";
+      break;
+    }
+    result.known += 1 + values;
+  }
+  return result;
+}
+
+void CommandLineReader::readKnown(const std::vector<std::string>& arguments, std::size_t known) {
+  // CLI11 takes the arguments last first.
+  std::vector<std::string> reversed(arguments.rend() - static_cast<std::ptrdiff_t>(known), arguments.rend());
+  app_.parse(reversed);
+}
+
+std::string CommandLineReader::validateRefusal() const {
+  if (!options_.validate) return {};
+  for (const CLI::Option* option : app_.parse_order()) {
+    if (std::find(takenByValidate_.begin(), takenByValidate_.end(), option) == takenByValidate_.end()) {
+      return "--validate checks the data and plays nothing: it takes --data only, not " + option->get_name();
+    }
+  }
+  return {};
+}
+
+CommandLine::Result CommandLineReader::read(const std::vector<std::string>& arguments) {
+  Split parts = split(arguments);
+  CommandLine::Result result;
+  try {
+    readKnown(arguments, parts.known);
+  } catch (const Refusal& refusal) {
+    result.error = refusal.text;
+  } catch (const CLI::Error& error) {
+    // The table and split() leave CLI11 nothing to refuse; should it still, its words are better than none.
+    result.error = error.what();
+  }
+  if (result.error.empty()) result.error = parts.refusal;
+  if (result.error.empty()) result.error = validateRefusal();
+  result.options = options_;
+  return result;
 }
 
 }  // namespace
@@ -42,91 +214,6 @@ std::string CommandLine::usage() {
 }
 
 CommandLine::Result CommandLine::parse(const std::vector<std::string>& arguments) {
-  Result result;
-  CommandLine& options = result.options;
-  // The first option of a game run, which --validate does not take.
-  std::string runOption;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    const bool takenByValidate = argument == "--validate" || argument == "--data" || argument == "--help" ||
-                                 argument == "-h" || argument == "--version";
-    if (!takenByValidate && runOption.empty()) runOption = argument;
-    auto value = [&](std::string& out) {
-      if (i + 1 >= arguments.size()) {
-        result.error = argument + " needs a value";
-        return false;
-      }
-      out = arguments[++i];
-      return true;
-    };
-    std::string text;
-    if (argument == "--headless") {
-      options.headless = true;
-    } else if (argument == "--help" || argument == "-h") {
-      options.help = true;
-    } else if (argument == "--version") {
-      options.version = true;
-    } else if (argument == "--verbose") {
-      options.verbose = true;
-    } else if (argument == "--validate") {
-      options.validate = true;
-    } else if (argument == "--autoplay") {
-      options.autoplay = true;
-    } else if (argument == "--frames") {
-      if (!value(text)) return result;
-      std::int64_t frames = 0;
-      if (!parseNumber(text, frames) || frames < 0) {
-        result.error = "--frames needs a whole number of 0 or more, not \"" + text + "\"";
-        return result;
-      }
-      options.frames = frames;
-    } else if (argument == "--fps") {
-      if (!value(text)) return result;
-      int fps = 0;
-      if (!parseNumber(text, fps) || fps < 1 || fps > 1000) {
-        result.error = "--fps needs a whole number from 1 to 1000, not \"" + text + "\"";
-        return result;
-      }
-      options.fps = fps;
-    } else if (argument == "--seed") {
-      if (!value(text)) return result;
-      std::uint64_t seed = 0;
-      if (!parseNumber(text, seed)) {
-        result.error = "--seed needs a whole number of 0 or more, not \"" + text + "\"";
-        return result;
-      }
-      options.seed = seed;
-    } else if (argument == "--settings") {
-      if (!value(text)) return result;
-      options.settingsPath = text;
-    } else if (argument == "--data") {
-      if (!value(text)) return result;
-      options.dataDir = text;
-    } else if (argument == "--scene") {
-      if (!value(text)) return result;
-      options.scene = text;
-    } else if (argument == "--platform") {
-      if (!value(text)) return result;
-      options.platform = text;
-    } else if (argument == "--input") {
-      if (!value(text)) return result;
-      options.inputFile = text;
-    } else if (argument == "--record") {
-      if (!value(text)) return result;
-      options.recordFile = text;
-    } else if (argument == "--dump-state") {
-      if (!value(text)) return result;
-      options.dumpStateFile = text;
-    } else if (argument == "--screenshot") {
-      if (!value(text)) return result;
-      options.screenshotFile = text;
-    } else {
-      result.error = "unknown option \"" + argument + "\" (see --help)";
-      return result;
-    }
-  }
-  if (options.validate && !runOption.empty()) {
-    result.error = "--validate checks the data and plays nothing: it takes --data only, not " + runOption;
-  }
-  return result;
+  CommandLineReader reader;
+  return reader.read(arguments);
 }

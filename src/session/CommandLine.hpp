@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+// The program's two game front ends: the window and --headless.
+enum class FrontEnd { Desktop, Headless };
+
 // The options of the lanefire program. parse() never exits: it returns the options or an error text that
 // names the option at fault, and main() decides what to print and which status to return.
 struct CommandLine {
@@ -30,6 +33,10 @@ struct CommandLine {
   struct Result;
   static Result parse(const std::vector<std::string>& arguments);
   static std::string usage();
+
+  // The options that `frontEnd` cannot take, alone or together, as the text of its refusal (exit status 2),
+  // or nothing. Each front end checks in an order of its own and states the first problem it finds.
+  std::optional<std::string> refusal(FrontEnd frontEnd) const;
 };
 
 struct CommandLine::Result {

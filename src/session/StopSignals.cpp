@@ -7,20 +7,24 @@ namespace platform {
 namespace {
 
 volatile std::sig_atomic_t stopSignal = 0;
+void (*stopHook)() = nullptr;
 struct sigaction previousInterrupt {};
 struct sigaction previousTerminate {};
 
-void onStopSignal(int number) { stopSignal = number; }
+void onStopSignal(int number) {
+  stopSignal = number;
+  if (stopHook != nullptr) stopHook();
+}
 
 }  // namespace
 
-StopSignals::StopSignals() {
+StopSignals::StopSignals(void (*onStop)(), Calls calls) {
   stopSignal = 0;
+  stopHook = onStop;
   struct sigaction action {};
   action.sa_handler = onStopSignal;
   sigemptyset(&action.sa_mask);
-  // No SA_RESTART: a wait in the middle of a frame returns early, so the loop sees the request at once.
-  action.sa_flags = 0;
+  action.sa_flags = calls == Calls::Restarted ? SA_RESTART : 0;
   sigaction(SIGINT, &action, &previousInterrupt);
   sigaction(SIGTERM, &action, &previousTerminate);
 }
@@ -28,6 +32,7 @@ StopSignals::StopSignals() {
 StopSignals::~StopSignals() {
   sigaction(SIGINT, &previousInterrupt, nullptr);
   sigaction(SIGTERM, &previousTerminate, nullptr);
+  stopHook = nullptr;
 }
 
 bool StopSignals::requested() const { return stopSignal != 0; }

@@ -1,7 +1,11 @@
 // Whole-program runs of `lanefire --headless` through the built executable: exit statuses and messages,
 // the options of a run, byte-identical dumps, and the replay of a recorded timeline, on a small scene of
 // engine components and on the shipped game.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
 
 #include "headless/HeadlessFixture.hpp"
 #include "session/TimelineRecorder.hpp"
@@ -117,6 +121,56 @@ TEST(HeadlessProgram, RefusesTheDataFoldersBrokenApplicationSettings) {
       testsupport::runProgram(resolved(data, {"--headless", "--frames", "3", "--data", "@data"}));
   EXPECT_EQ(result.status, 2) << result.output;
   EXPECT_NE(result.output.find("app.json: /entertainMentLink: missing"), std::string::npos) << result.output;
+}
+
+// Starts the built lanefire with its output thrown away, and waits until it catches `number` (its handlers
+// are in place), so that a signal sent then reaches the game and not the program's loading. -1 on failure.
+pid_t startCatching(const std::vector<std::string>& arguments, int number) {
+  std::vector<std::string> argv{LANEFIRE_EXE};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  std::vector<char*> pointers;
+  for (auto& argument : argv) pointers.push_back(argument.data());
+  pointers.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t child = -1;
+  int spawned = posix_spawn(&child, pointers[0], &actions, nullptr, pointers.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1;
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    std::ifstream status("/proc/" + std::to_string(child) + "/status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.rfind("SigCgt:", 0) == 0 && ((std::stoull(line.substr(7), nullptr, 16) >> (number - 1)) & 1) != 0) {
+        return child;
+      }
+    }
+    usleep(10'000);
+  }
+  ::kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  return -1;
+}
+
+TEST(HeadlessProgram, AStopSignalEndsAnEndlessRunLikeAQuitWithItsDump) {
+  for (int number : {SIGTERM, SIGINT}) {
+    DataFolder data;
+    writeGame(data);
+    pid_t child =
+        startCatching(resolved(data, {"--headless", "--data", "@data", "--dump-state", "@dump.json"}), number);
+    ASSERT_NE(child, -1) << "the run never caught signal " << number;
+    // Some frames run first, so the stop comes in the middle of the run.
+    usleep(300'000);
+    ::kill(child, number);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    Json dump = Json::parse(DataFolder::read(data.path("dump.json")));
+    EXPECT_GT(dump["frame"].get<std::int64_t>(), 0);
+    EXPECT_FALSE(dump["quit"].get<bool>());
+  }
 }
 
 TEST(HeadlessProgram, TwoRunsWriteByteIdenticalDumps) {
