@@ -20,16 +20,12 @@
 #include "actors/ZibEnemy.hpp"
 #include "gameplay/GameplayTypes.hpp"
 #include "gameplay/ZibGameController.hpp"
-#include "platform/animation/AnimationTypes.hpp"
-#include "platform/audio/AudioTypes.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/ObjectRegistry.hpp"
-#include "platform/input/InputTypes.hpp"
-#include "platform/physics/PhysicsTypes.hpp"
 #include "platform/scene/Engine.hpp"
+#include "platform/scene/EngineTypes.hpp"
 #include "platform/scene/TemplateLibrary.hpp"
 #include "platform/scene/World.hpp"
-#include "platform/ui/UiTypes.hpp"
 #include "screens/ScreenTypes.hpp"
 
 namespace {
@@ -76,11 +72,7 @@ class ControllerScene {
       {"name": "GameWon", "active": false, "components": [{"type": "GameWonScript"}]}
     ]})");
 
-    platform::registerPhysicsTypes(types_);
-    platform::registerAnimationTypes(types_);
-    platform::registerAudioTypes(types_);
-    platform::registerInputTypes(types_);
-    platform::registerUiTypes(types_);
+    platform::registerEngineTypes(types_);
     registerGameplayTypes(types_);
     registerActorTypes(types_);
     registerScreenTypes(types_);

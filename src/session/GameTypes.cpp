@@ -5,20 +5,10 @@
 #include "gameplay/GameplayTypes.hpp"
 #include "screens/ScreenTypes.hpp"
 
-#include "platform/animation/AnimationTypes.hpp"
-#include "platform/audio/AudioTypes.hpp"
-#include "platform/camera/CameraTypes.hpp"
-#include "platform/input/InputTypes.hpp"
-#include "platform/physics/PhysicsTypes.hpp"
-#include "platform/ui/UiTypes.hpp"
+#include "platform/scene/EngineTypes.hpp"
 
 void registerGameTypes(platform::TypeRegistry& types) {
-  platform::registerPhysicsTypes(types);
-  platform::registerAnimationTypes(types);
-  platform::registerAudioTypes(types);
-  platform::registerInputTypes(types);
-  platform::registerUiTypes(types);
-  platform::registerCameraTypes(types);
+  platform::registerEngineTypes(types);
   registerGameplayTypes(types);
   registerActorTypes(types);
   registerScreenTypes(types);

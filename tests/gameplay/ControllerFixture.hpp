@@ -8,17 +8,11 @@
 #include "actors/ZibEnemy.hpp"
 #include "gameplay/GameplayTypes.hpp"
 #include "gameplay/ZibGameController.hpp"
-#include "platform/animation/AnimationTypes.hpp"
-#include "platform/audio/AudioTypes.hpp"
-#include "platform/camera/CameraTypes.hpp"
 #include "platform/core/TypeInfo.hpp"
-#include "platform/input/InputTypes.hpp"
-#include "platform/physics/PhysicsTypes.hpp"
-#include "platform/camera/MeshRenderer.hpp"
+#include "platform/scene/EngineTypes.hpp"
 #include "platform/services/SettingsStore.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
-#include "platform/ui/UiTypes.hpp"
 #include "screens/ScreenTypes.hpp"
 #include "support/EngineFixture.hpp"
 
@@ -74,13 +68,7 @@ class ControllerFixture : public testsupport::EngineFixture {
   ControllerFixture() : EngineFixture("gameplay", 0.25) {
     data_.copyFromData({"physics.json", "input.json", "ads.json", "sounds", "clips"});
 
-    platform::registerPhysicsTypes(types_);
-    platform::registerAnimationTypes(types_);
-    platform::registerAudioTypes(types_);
-    platform::registerInputTypes(types_);
-    platform::registerUiTypes(types_);
-    platform::registerCameraTypes(types_);
-    types_.add<platform::MeshRenderer>();
+    platform::registerEngineTypes(types_);
     registerGameplayTypes(types_);
     registerActorTypes(types_);
     registerScreenTypes(types_);

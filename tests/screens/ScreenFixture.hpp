@@ -7,16 +7,10 @@
 
 #include "gameplay/GameplayTypes.hpp"
 #include "gameplay/ZibGameController.hpp"
-#include "platform/animation/AnimationTypes.hpp"
-#include "platform/audio/AudioTypes.hpp"
 #include "platform/audio/HeadlessAudioOutput.hpp"
-#include "platform/camera/CameraTypes.hpp"
 #include "platform/core/TypeInfo.hpp"
-#include "platform/input/InputTypes.hpp"
-#include "platform/physics/PhysicsTypes.hpp"
-#include "platform/camera/MeshRenderer.hpp"
+#include "platform/scene/EngineTypes.hpp"
 #include "platform/services/AddressOpener.hpp"
-#include "platform/ui/UiTypes.hpp"
 #include "screens/ScreenTypes.hpp"
 #include "support/EngineFixture.hpp"
 
@@ -121,13 +115,7 @@ class ScreenFixture : public testsupport::EngineFixture {
     write("templates/Fade.json", R"({"name": "Fade"})");
 
     log_.addSink(probeSink_);
-    platform::registerPhysicsTypes(types_);
-    platform::registerAnimationTypes(types_);
-    platform::registerAudioTypes(types_);
-    platform::registerInputTypes(types_);
-    platform::registerUiTypes(types_);
-    platform::registerCameraTypes(types_);
-    types_.add<platform::MeshRenderer>();
+    platform::registerEngineTypes(types_);
     registerGameplayTypes(types_);
     registerScreenTypes(types_);
     types_.add<PanelProbe>();
