@@ -187,8 +187,8 @@ std::string makeTempFolder() {
   return pattern;
 }
 
-// The repository's data folder, found from this file's place: benchmarks get no data path from the build.
-std::string repositoryData() { return (std::filesystem::path(__FILE__).parent_path().parent_path() / "data").string(); }
+// The repository's data folder, from the build (a compiler cache may turn this file's own path relative).
+std::string repositoryData() { return LANEFIRE_DATA_DIR; }
 
 std::string writeData(int walkers) {
   namespace fs = std::filesystem;
