@@ -22,13 +22,13 @@
 #include <string>
 #include <vector>
 
-#include "session/GameTypes.hpp"
 #include "desktop/AdPresenter.hpp"
 #include "desktop/DesktopRenderer.hpp"
 #include "desktop/FontSet.hpp"
 #include "desktop/SdlWindow.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/scene/Engine.hpp"
+#include "session/GameTypes.hpp"
 
 extern char** environ;
 

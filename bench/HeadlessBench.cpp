@@ -39,14 +39,8 @@
 #include <string>
 #include <vector>
 
-#include "session/CommandLine.hpp"
-#include "session/EngineSetup.hpp"
-#include "session/GameTypes.hpp"
 #include "gameplay/ZibGameController.hpp"
 #include "headless/HeadlessRunner.hpp"
-#include "session/InputTimeline.hpp"
-#include "session/LogTail.hpp"
-#include "session/StateDump.hpp"
 #include "headless/TimelineFeed.hpp"
 #include "platform/core/Behaviour.hpp"
 #include "platform/core/GameObject.hpp"
@@ -55,9 +49,15 @@
 #include "platform/core/ObjectRegistry.hpp"
 #include "platform/core/Random.hpp"
 #include "platform/core/TypeInfo.hpp"
+#include "platform/core/TypeRegistry.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/scene/Engine.hpp"
-#include "platform/core/TypeRegistry.hpp"
+#include "session/CommandLine.hpp"
+#include "session/EngineSetup.hpp"
+#include "session/GameTypes.hpp"
+#include "session/InputTimeline.hpp"
+#include "session/LogTail.hpp"
+#include "session/StateDump.hpp"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "platform/core/Log.hpp"
+#include "platform/core/TypeRegistry.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/input/InputMap.hpp"
-#include "platform/core/TypeRegistry.hpp"
 #include "platform/scene/World.hpp"
 #include "platform/ui/Interface.hpp"
 #include "platform/ui/UiTypes.hpp"

@@ -35,10 +35,10 @@
 #include "platform/core/Message.hpp"
 #include "platform/core/ObjectRegistry.hpp"
 #include "platform/core/TypeInfo.hpp"
+#include "platform/core/TypeRegistry.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/physics/PhysicsTypes.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
-#include "platform/core/TypeRegistry.hpp"
 #include "platform/scene/World.hpp"
 
 namespace {

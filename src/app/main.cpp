@@ -2,10 +2,10 @@
 #include <string>
 #include <vector>
 
-#include "session/CommandLine.hpp"
-#include "validate/DataValidator.hpp"
 #include "desktop/DesktopGame.hpp"
 #include "headless/HeadlessRunner.hpp"
+#include "session/CommandLine.hpp"
+#include "validate/DataValidator.hpp"
 
 // Picks what to run: the data check with --validate, the headless runner with --headless, else the desktop
 // game.

@@ -19,9 +19,6 @@
 #include <thread>
 
 #include "autopilot/AutoPilot.hpp"
-#include "session/EngineSetup.hpp"
-#include "session/GameTypes.hpp"
-#include "session/InputFeedChain.hpp"
 #include "desktop/AdPresenter.hpp"
 #include "desktop/DesktopInputFeed.hpp"
 #include "desktop/DesktopRenderer.hpp"
@@ -32,14 +29,17 @@
 #include "desktop/Screenshot.hpp"
 #include "desktop/SdlInputDevices.hpp"
 #include "desktop/SdlWindow.hpp"
-#include "session/StopSignals.hpp"
-#include "session/LogTail.hpp"
-#include "session/StateDump.hpp"
-#include "session/TimelineRecorder.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/LogSinks.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/services/SpawnAddressOpener.hpp"
+#include "session/EngineSetup.hpp"
+#include "session/GameTypes.hpp"
+#include "session/InputFeedChain.hpp"
+#include "session/LogTail.hpp"
+#include "session/StateDump.hpp"
+#include "session/StopSignals.hpp"
+#include "session/TimelineRecorder.hpp"
 
 namespace platform {
 

@@ -1,8 +1,8 @@
 #include "desktop/DesktopInputFeed.hpp"
 
 #include "desktop/AdPresenter.hpp"
-#include "session/TimelineRecorder.hpp"
 #include "platform/scene/Engine.hpp"
+#include "session/TimelineRecorder.hpp"
 
 namespace platform {
 

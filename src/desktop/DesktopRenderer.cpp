@@ -32,12 +32,10 @@ DesktopRenderer::DesktopRenderer(const FontSet& fonts) : painter_(fonts, batch_)
   releaseShaderCompiler();
 }
 
-std::vector<DebugLines::Line> DesktopRenderer::debugLines(Engine& engine) { return engine.debugLines().lines(); }
-
 void DesktopRenderer::draw(Engine& engine, const AdPresenter& ads, PixelSize pixels, bool debug,
                            const std::string& statistics) {
   std::vector<DebugLines::Line> lines;
-  if (debug) lines = debugLines(engine);
+  if (debug) lines = engine.debugLines().lines();
   SceneView view = scene_.draw(engine.world().objects(), pixels, lines);
 
   ReferenceFrame frame(pixels);

@@ -26,8 +26,6 @@ class DesktopRenderer {
 
   void draw(Engine& engine, const AdPresenter& ads, PixelSize pixels, bool debug, const std::string& statistics = {});
 
-  // What debug drawing draws over the scene: the lines the behaviours put up in the engine's debug lines.
-  static std::vector<DebugLines::Line> debugLines(Engine& engine);
   std::size_t drawnShapes() const { return scene_.drawnShapes(); }
 
  private:

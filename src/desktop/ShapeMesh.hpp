@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/core/Math.hpp"
 #include "platform/camera/MeshRenderer.hpp"
+#include "platform/core/Math.hpp"
 
 namespace platform {
 

@@ -5,14 +5,14 @@
 #include <iostream>
 #include <optional>
 
+#include "platform/core/LogSinks.hpp"
+#include "platform/core/TypeRegistry.hpp"
+#include "platform/scene/Engine.hpp"
 #include "session/EngineSetup.hpp"
 #include "session/GameTypes.hpp"
 #include "session/InputTimeline.hpp"
 #include "session/StateDump.hpp"
 #include "session/StopSignals.hpp"
-#include "platform/core/LogSinks.hpp"
-#include "platform/scene/Engine.hpp"
-#include "platform/core/TypeRegistry.hpp"
 
 namespace {
 

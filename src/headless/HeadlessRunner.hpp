@@ -6,10 +6,10 @@
 #include <string>
 
 #include "autopilot/AutoPilot.hpp"
-#include "session/CommandLine.hpp"
-#include "session/LogTail.hpp"
 #include "headless/TimelineFeed.hpp"
 #include "platform/core/Log.hpp"
+#include "session/CommandLine.hpp"
+#include "session/LogTail.hpp"
 
 namespace platform {
 class Engine;

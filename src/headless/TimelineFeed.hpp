@@ -4,9 +4,9 @@
 #include <optional>
 #include <vector>
 
-#include "session/InputTimeline.hpp"
 #include "platform/core/WorldSystem.hpp"
 #include "platform/services/ShowResult.hpp"
+#include "session/InputTimeline.hpp"
 
 namespace platform {
 class Clock;

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "session/CommandLine.hpp"
 #include "platform/scene/Engine.hpp"
+#include "session/CommandLine.hpp"
 
 // What both front ends take from the command line to build the engine: the data folder, the settings
 // file, the seed and the platform played as. `error` names the option at fault (exit status 2).

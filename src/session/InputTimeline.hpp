@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "session/TimelineEvent.hpp"
 #include "platform/core/FieldCodec.hpp"
 #include "platform/input/InputEvent.hpp"
+#include "session/TimelineEvent.hpp"
 
 namespace platform {
 class InputMap;

@@ -1,9 +1,9 @@
 #include "session/StateDump.hpp"
 
+#include "platform/scene/Engine.hpp"
 #include "session/LogTail.hpp"
 #include "session/ObjectDump.hpp"
 #include "session/TextFile.hpp"
-#include "platform/scene/Engine.hpp"
 
 namespace {
 

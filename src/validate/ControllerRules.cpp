@@ -6,7 +6,6 @@
 
 #include "actors/ZibEnemy.hpp"
 #include "actors/ZibPlayer.hpp"
-#include "validate/MessageReach.hpp"
 #include "gameplay/ZibGameController.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/ui/Image.hpp"
@@ -15,6 +14,7 @@
 #include "screens/GameWonScript.hpp"
 #include "screens/MainMenuScript.hpp"
 #include "screens/PublicConstString.hpp"
+#include "validate/MessageReach.hpp"
 
 namespace {
 

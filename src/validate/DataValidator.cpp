@@ -4,16 +4,16 @@
 #include <exception>
 #include <iostream>
 
-#include "validate/ActorRules.hpp"
-#include "validate/ControllerRules.hpp"
+#include "platform/core/TypeRegistry.hpp"
 #include "session/EngineSetup.hpp"
 #include "session/GameTypes.hpp"
+#include "validate/ActorRules.hpp"
+#include "validate/ControllerRules.hpp"
 #include "validate/LoadedData.hpp"
 #include "validate/MessageRules.hpp"
 #include "validate/SettingKeyRules.hpp"
 #include "validate/SoundSourceRules.hpp"
 #include "validate/TagIndex.hpp"
-#include "platform/core/TypeRegistry.hpp"
 
 DataValidator::Report DataValidator::check(const std::string& dataDir) const {
   Report report;

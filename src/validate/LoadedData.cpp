@@ -7,8 +7,8 @@
 #include "platform/core/GameObject.hpp"
 #include "platform/core/JsonFile.hpp"
 #include "platform/core/LoadContext.hpp"
-#include "platform/scene/SceneLoader.hpp"
 #include "platform/core/TypeRegistry.hpp"
+#include "platform/scene/SceneLoader.hpp"
 #include "platform/services/SimulatedAdConfig.hpp"
 #include "screens/AppSettings.hpp"
 

@@ -7,7 +7,6 @@
 #include "actors/ZibItem.hpp"
 #include "actors/ZibPlayer.hpp"
 #include "actors/ZibTriggerFunction.hpp"
-#include "validate/MessageReach.hpp"
 #include "effects/ZibGlobalMusic.hpp"
 #include "gameplay/ZibGameController.hpp"
 #include "platform/animation/Animator.hpp"
@@ -23,6 +22,7 @@
 #include "screens/ZibTextByPlatform.hpp"
 #include "screens/ZibToggleSound.hpp"
 #include "screens/ZibToggleState.hpp"
+#include "validate/MessageReach.hpp"
 
 namespace {
 

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/TestFolder.hpp"
 
 // Every `#include "…"` under src/ goes down the layers: a folder includes its own layer and the layers its
 // layer uses, as the build's layer table says (CMakeLists.txt writes it to layers.txt, one line a layer:
@@ -53,20 +54,15 @@ std::vector<Layer> parseLayers(const std::string& table) {
   return layers;
 }
 
-// The layer whose folder holds `path` (relative to src/), the longest folder winning, or null.
+// The layer whose folder holds `path` (relative to src/) directly, or null: layers own whole folders.
 const Layer* layerOf(const std::vector<Layer>& layers, const std::string& path) {
-  const Layer* found = nullptr;
-  std::size_t longest = 0;
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return nullptr;
+  const std::string folder = path.substr(0, slash);
   for (const Layer& layer : layers) {
-    for (const std::string& folder : layer.folders) {
-      if (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/' &&
-          path.find('/', folder.size() + 1) == std::string::npos && folder.size() > longest) {
-        found = &layer;
-        longest = folder.size();
-      }
-    }
+    if (std::find(layer.folders.begin(), layer.folders.end(), folder) != layer.folders.end()) return &layer;
   }
-  return found;
+  return nullptr;
 }
 
 std::string joined(const std::set<std::string>& names) {
@@ -102,14 +98,7 @@ std::vector<std::string> wrongIncludes(const std::vector<Layer>& layers, const s
   return problems;
 }
 
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-std::vector<Layer> buildLayers() { return parseLayers(readFile(LANEFIRE_LAYERS_FILE)); }
+std::vector<Layer> buildLayers() { return parseLayers(testsupport::readText(LANEFIRE_LAYERS_FILE)); }
 
 TEST(IncludeLayersTest, EveryIncludeUnderSrcGoesDownTheLayers) {
   std::vector<Layer> layers = buildLayers();
@@ -122,7 +111,7 @@ TEST(IncludeLayersTest, EveryIncludeUnderSrcGoesDownTheLayers) {
     if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".hpp")) continue;
     ++files;
     const std::string relative = entry.path().lexically_relative(src).generic_string();
-    for (std::string& problem : wrongIncludes(layers, relative, readFile(entry.path()))) {
+    for (std::string& problem : wrongIncludes(layers, relative, testsupport::readText(entry.path()))) {
       problems.push_back("src/" + problem);
     }
   }
@@ -174,7 +163,7 @@ TEST(IncludeLayersTest, OnlyTheDesktopIncludesWindowGlAndAudioHeaders) {
     if (!entry.is_regular_file()) continue;
     const std::string relative = entry.path().lexically_relative(src).generic_string();
     if (relative.rfind("desktop/", 0) == 0) continue;
-    std::istringstream in(readFile(entry.path()));
+    std::istringstream in(testsupport::readText(entry.path()));
     int number = 0;
     for (std::string line; std::getline(in, line);) {
       ++number;
@@ -189,7 +178,7 @@ TEST(IncludeLayersTest, OnlyTheDesktopIncludesWindowGlAndAudioHeaders) {
 
 // docs/ARCHITECTURE.md shows the build's table; the two must not drift apart.
 TEST(IncludeLayersTest, TheArchitectureNotesShowTheBuildsTable) {
-  std::istringstream notes(readFile(fs::path(LANEFIRE_SOURCE_DIR) / "docs/ARCHITECTURE.md"));
+  std::istringstream notes(testsupport::readText(fs::path(LANEFIRE_SOURCE_DIR) / "docs/ARCHITECTURE.md"));
   std::map<std::string, std::pair<std::string, std::string>> shown;
   static const std::regex row(R"(^\|\s*`([a-z]+)`\s*\|([^|]*)\|([^|]*)\|)");
   for (std::string line; std::getline(notes, line);) {

@@ -14,15 +14,15 @@
 
 #include "actors/ZibEnemy.hpp"
 #include "autopilot/AutoPilot.hpp"
-#include "session/GameTypes.hpp"
 #include "gameplay/ZibGameController.hpp"
 #include "headless/HeadlessFixture.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/ObjectRegistry.hpp"
+#include "platform/core/TypeRegistry.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/scene/Engine.hpp"
-#include "platform/core/TypeRegistry.hpp"
 #include "platform/services/SettingsStore.hpp"
+#include "session/GameTypes.hpp"
 
 namespace {
 

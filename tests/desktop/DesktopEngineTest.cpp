@@ -5,16 +5,15 @@
 #include <vector>
 
 #include "DesktopSupport.hpp"
-#include "session/GameTypes.hpp"
 #include "desktop/AdPresenter.hpp"
 #include "desktop/DesktopInputFeed.hpp"
-#include "desktop/DesktopRenderer.hpp"
 #include "gameplay/ZibGameController.hpp"
-#include "session/TimelineRecorder.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/TypeInfo.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/services/SimulatedAdService.hpp"
+#include "session/GameTypes.hpp"
+#include "session/TimelineRecorder.hpp"
 
 // The desktop's pieces that talk to the engine, on a real Engine without a window: the input feed (focus
 // and the advertisement overlay's outcome at the frame's input phase), the overlay's controls, and the lane
@@ -200,7 +199,7 @@ TEST_F(DesktopEngineTest, TheBannerStandsWhereTheGamePutItAndKeepsItsClicks) {
 }
 
 TEST_F(DesktopEngineTest, TheDebugDrawingDrawsTheLaneLinesTheControllerPutUpWhileItsObjectIsActive) {
-  EXPECT_TRUE(platform::DesktopRenderer::debugLines(*engine_).empty());
+  EXPECT_TRUE(engine_->debugLines().lines().empty());
   platform::GameObject& holder = engine_->world().objects().createObject("Controller");
   holder.setTag("GameController");
   // Disabled: it must not start and run a game here; its designer values are all the lines need.
@@ -209,7 +208,7 @@ TEST_F(DesktopEngineTest, TheDebugDrawingDrawsTheLaneLinesTheControllerPutUpWhil
   controller.lanePositions = {-2.0f, 0.0f, 2.0f};
   controller.laneLength = 30.0f;
   engine_->world().objects().wake(holder);
-  std::vector<platform::DebugLines::Line> lines = platform::DesktopRenderer::debugLines(*engine_);
+  std::vector<platform::DebugLines::Line> lines = engine_->debugLines().lines();
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0].from, platform::Vec3(-2, 0, 0));
   EXPECT_EQ(lines[0].to, platform::Vec3(-2, 0, 30));
@@ -217,7 +216,7 @@ TEST_F(DesktopEngineTest, TheDebugDrawingDrawsTheLaneLinesTheControllerPutUpWhil
 
   engine_->world().objects().destroy(holder);
   frame();
-  EXPECT_TRUE(platform::DesktopRenderer::debugLines(*engine_).empty());
+  EXPECT_TRUE(engine_->debugLines().lines().empty());
 }
 
 }  // namespace

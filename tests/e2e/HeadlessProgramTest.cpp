@@ -126,19 +126,13 @@ TEST(HeadlessProgram, RefusesTheDataFoldersBrokenApplicationSettings) {
 // Starts the built lanefire with its output thrown away, and waits until it catches `number` (its handlers
 // are in place), so that a signal sent then reaches the game and not the program's loading. -1 on failure.
 pid_t startCatching(const std::vector<std::string>& arguments, int number) {
-  std::vector<std::string> argv{LANEFIRE_EXE};
-  argv.insert(argv.end(), arguments.begin(), arguments.end());
-  std::vector<char*> pointers;
-  for (auto& argument : argv) pointers.push_back(argument.data());
-  pointers.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t child = -1;
-  int spawned = posix_spawn(&child, pointers[0], &actions, nullptr, pointers.data(), environ);
+  const pid_t child = testsupport::spawnProgram(arguments, actions);
   posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1;
+  if (child == -1) return -1;
   for (int attempt = 0; attempt < 1000; ++attempt) {
     std::ifstream status("/proc/" + std::to_string(child) + "/status");
     for (std::string line; std::getline(status, line);) {

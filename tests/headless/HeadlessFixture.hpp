@@ -3,26 +3,24 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "session/CommandLine.hpp"
-#include "session/GameTypes.hpp"
 #include "headless/HeadlessRunner.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/TypeInfo.hpp"
+#include "platform/core/TypeRegistry.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/scene/Engine.hpp"
-#include "platform/core/TypeRegistry.hpp"
 #include "platform/services/AdListener.hpp"
 #include "platform/services/AdService.hpp"
 #include "platform/services/ShowOptions.hpp"
 #include "platform/services/SystemServices.hpp"
+#include "session/CommandLine.hpp"
+#include "session/GameTypes.hpp"
 #include "support/TestFolder.hpp"
 
 namespace headlesstest {
@@ -135,12 +133,7 @@ class DataFolder {
     write("scenes/" + name + ".json", Json{{"objects", objects}}.dump());
   }
   std::string path(const std::string& relative = {}) const { return (folder_.path() / relative).string(); }
-  static std::string read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  static std::string read(const std::string& path) { return testsupport::readText(path); }
 
  private:
   testsupport::TestFolder folder_{"headless"};

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "headless/HeadlessFixture.hpp"
-#include "session/InputTimeline.hpp"
 #include "platform/core/LoadContext.hpp"
 #include "platform/input/InputMap.hpp"
+#include "session/InputTimeline.hpp"
 
 namespace {
 

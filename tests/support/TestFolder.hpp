@@ -6,10 +6,19 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <sstream>
 #include <string>
 #include <system_error>
 
 namespace testsupport {
+
+// A whole file as it is on disk, or "" when it cannot be read.
+inline std::string readText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
 
 // A folder of the test's own under the test temporary folder, removed with its contents at the end. CTest
 // runs tests in parallel processes, so the name holds the process id as well as a count within it.

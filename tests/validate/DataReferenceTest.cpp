@@ -8,9 +8,9 @@
 #include <sstream>
 #include <string>
 
-#include "session/GameTypes.hpp"
 #include "platform/core/TypeInfo.hpp"
 #include "platform/core/TypeRegistry.hpp"
+#include "session/GameTypes.hpp"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "validate/DataValidator.hpp"
-#include "session/GameTypes.hpp"
 #include "platform/core/LoadContext.hpp"
 #include "platform/core/TypeRegistry.hpp"
+#include "session/GameTypes.hpp"
 #include "support/RunProgram.hpp"
+#include "validate/DataValidator.hpp"
 
 namespace {
 

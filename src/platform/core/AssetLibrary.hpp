@@ -26,13 +26,8 @@ class AssetLibrary {
  public:
   // Adds an asset made in code (tests, tools). A name already held gets the new asset at the same address.
   const T& add(T asset) {
-    std::unique_ptr<T>& slot = assets_[asset.name()];
-    if (slot) {
-      *slot = std::move(asset);
-    } else {
-      slot = std::make_unique<T>(std::move(asset));
-    }
-    return *slot;
+    std::string name = asset.name();
+    return keep(name, std::move(asset));
   }
   const T* find(std::string_view name) const {
     auto found = assets_.find(name);
@@ -56,7 +51,7 @@ class AssetLibrary {
   // is taken.
   template <class Make>
   void loadFiles(const std::vector<std::filesystem::path>& files, Make make) {
-    std::map<std::string, std::unique_ptr<T>, std::less<>> loaded;
+    std::map<std::string, T, std::less<>> loaded;
     std::map<std::string, std::string, std::less<>> madeBy;
     for (const std::filesystem::path& file : files) {
       std::string name = file.stem().string();
@@ -65,22 +60,25 @@ class AssetLibrary {
                         "the " + std::string(T::kAssetKind) + " \"" + name + "\" is already made by " + other->second);
       }
       madeBy.emplace(name, file.filename().string());
-      auto asset = std::make_unique<T>(make(name, file.string()));
+      T asset = make(name, file.string());
       loaded.emplace(std::move(name), std::move(asset));
     }
-    // A name already held (from another folder or from code) takes the folder's asset in place, so the
-    // components that hold it see the new one.
-    for (auto& [name, asset] : loaded) {
-      std::unique_ptr<T>& slot = assets_[name];
-      if (slot) {
-        *slot = std::move(*asset);
-      } else {
-        slot = std::move(asset);
-      }
-    }
+    for (auto& [name, asset] : loaded) keep(name, std::move(asset));
   }
 
  private:
+  // A name already held (from another folder or from code) takes the new asset in place, so the components
+  // that hold it see the new one.
+  const T& keep(const std::string& name, T asset) {
+    std::unique_ptr<T>& slot = assets_[name];
+    if (slot) {
+      *slot = std::move(asset);
+    } else {
+      slot = std::make_unique<T>(std::move(asset));
+    }
+    return *slot;
+  }
+
   std::map<std::string, std::unique_ptr<T>, std::less<>> assets_;
 };
 

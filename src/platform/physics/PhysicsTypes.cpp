@@ -1,9 +1,9 @@
 #include "platform/physics/PhysicsTypes.hpp"
 
+#include "platform/core/TypeRegistry.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/physics/GroundPlane.hpp"
 #include "platform/physics/RigidBody.hpp"
-#include "platform/core/TypeRegistry.hpp"
 
 namespace platform {
 

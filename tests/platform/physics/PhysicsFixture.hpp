@@ -8,12 +8,12 @@
 #include "platform/core/GameObject.hpp"
 #include "platform/core/ObjectRegistry.hpp"
 #include "platform/core/TypeInfo.hpp"
+#include "platform/core/TypeRegistry.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/physics/GroundPlane.hpp"
 #include "platform/physics/PhysicsTypes.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/physics/RigidBody.hpp"
-#include "platform/core/TypeRegistry.hpp"
 #include "platform/scene/World.hpp"
 #include "support/LogFixture.hpp"
 
