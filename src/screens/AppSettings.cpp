@@ -5,6 +5,7 @@
 
 #include "platform/core/JsonFile.hpp"
 #include "platform/core/LoadContext.hpp"
+#include "platform/services/SystemServices.hpp"
 
 namespace {
 
@@ -12,12 +13,13 @@ struct Entry {
   const char* key;
   const char* variable;
   std::string AppSettings::*value;
+  bool address;
 };
 
 constexpr std::array<Entry, 3> kEntries{{
-    {"gameId", AppSettings::kGameIdVariable, &AppSettings::gameId},
-    {"gameLink", AppSettings::kGameLinkVariable, &AppSettings::gameLink},
-    {"entertainMentLink", AppSettings::kEntertainmentLinkVariable, &AppSettings::entertainMentLink},
+    {"gameId", AppSettings::kGameIdVariable, &AppSettings::gameId, false},
+    {"gameLink", AppSettings::kGameLinkVariable, &AppSettings::gameLink, true},
+    {"entertainMentLink", AppSettings::kEntertainmentLinkVariable, &AppSettings::entertainMentLink, true},
 }};
 
 }  // namespace
@@ -38,7 +40,8 @@ AppSettings AppSettings::fromJson(const platform::Json& document, const std::str
   for (const Entry& entry : kEntries) {
     const std::string path = std::string("/") + entry.key;
     const char* override = environment ? environment(entry.variable) : nullptr;
-    if (override != nullptr && *override != '\0') {
+    const bool fromEnvironment = override != nullptr && *override != '\0';
+    if (fromEnvironment) {
       settings.*entry.value = override;
       if (entry.value == &AppSettings::gameId) gameIdFromEnvironment = true;
     } else if (!document.contains(entry.key)) {
@@ -47,6 +50,14 @@ AppSettings AppSettings::fromJson(const platform::Json& document, const std::str
       throw platform::LoadError(file, path, "expected a string");
     } else {
       settings.*entry.value = document[entry.key].get<std::string>();
+    }
+    // The same rule the system services apply when a button asks to open the address, so a page that could
+    // never open is found before the game runs rather than when the player presses its button.
+    if (entry.address && !platform::SystemServices::isOpenableAddress(settings.*entry.value)) {
+      throw platform::LoadError(file, path,
+                                "not an address the game opens (http, https, market or itms-apps, then :// and a "
+                                "host)" +
+                                    (fromEnvironment ? std::string(" (from ") + entry.variable + ")" : ""));
     }
   }
   if (!isGameId(settings.gameId)) {

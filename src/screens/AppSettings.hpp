@@ -18,8 +18,8 @@
 //
 // Contract: read() returns all three or throws platform::LoadError naming the file, the entry and the
 // problem (no file, not JSON, an unknown or missing entry, a value that is not a string, a game identifier
-// that is not seven decimal digits). The addresses are passed on unchanged; the system services decide
-// which addresses may be opened.
+// that is not seven decimal digits, an address the system services would refuse to open, with the same
+// rule, SystemServices::isOpenableAddress). The addresses are passed on unchanged.
 class AppSettings {
  public:
   // Looks an environment variable up by name; null when it is not set.

@@ -31,7 +31,8 @@ class PublicConstString {
   static inline const std::string bannerAd{"game_play_banner"};
 
   // Reads the settings from `dataDir`/app.json unless they have been read already; throws
-  // platform::LoadError naming the file and the problem. Without a call, the first use reads the file of
-  // the data folder the program was built with.
+  // platform::LoadError naming the file and the problem (a missing file included). The program calls it at
+  // start-up with the data folder it runs on; only a test that builds screens without the program's set-up
+  // reaches the first use without it, which reads the file of the data folder the program was built with.
   static void load(const std::string& dataDir);
 };

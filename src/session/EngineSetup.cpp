@@ -33,9 +33,11 @@ EngineSetup EngineSetup::fromCommandLine(const CommandLine& commandLine, std::ui
   options.settingsPath = commandLine.settingsPath.value_or(platform::SettingsStore::defaultPath());
   options.seed = commandLine.seed.value_or(defaultSeed);
   // The application constants come from the data the game runs on (an installed game's, or --data's), and a
-  // broken file is reported before the first scene. A data folder without the file keeps the build's.
-  std::error_code missing;
-  if (std::filesystem::exists(std::filesystem::path(options.dataDir) / "app.json", missing)) {
+  // broken or missing file is reported before the first scene, as --validate reports it: a folder without
+  // one would otherwise run on the build's own ids and addresses. A data folder that is not there at all is
+  // left to the engine, which names the folder.
+  std::error_code noFolder;
+  if (std::filesystem::is_directory(options.dataDir, noFolder)) {
     try {
       PublicConstString::load(options.dataDir);
     } catch (const platform::LoadError& error) {

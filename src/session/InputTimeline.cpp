@@ -334,7 +334,7 @@ bool inRange(int code) {
 }  // namespace
 
 InputTimeline InputTimeline::load(const std::string& path, const platform::InputMap& map) {
-  return fromJson(platform::JsonFile::read(path), path, map);
+  return fromJson(platform::JsonFile::read(path, platform::JsonFile::kTimelineBytes), path, map);
 }
 
 InputTimeline InputTimeline::fromJson(const Json& document, const std::string& file, const platform::InputMap& map) {

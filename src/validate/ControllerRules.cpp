@@ -39,8 +39,9 @@ const platform::Text* childLabel(const platform::GameObject& holder, std::string
 
 }  // namespace
 
-ControllerRules::ControllerRules(const LoadedData& data, std::vector<platform::LoadError>& problems)
-    : data_(data), problems_(problems) {}
+ControllerRules::ControllerRules(const LoadedData& data, std::vector<platform::LoadError>& problems,
+                                 std::vector<platform::LoadError>& warnings)
+    : data_(data), problems_(problems), warnings_(warnings) {}
 
 void ControllerRules::check() {
   checkSceneList();
@@ -104,9 +105,9 @@ void ControllerRules::checkLevels(const ZibGameController& controller) {
   for (std::size_t i = 0; i < levels.size(); ++i) {
     const Quorrel::Types::Level& level = levels[i];
     if (level.enemyCount < 1) {
-      problems_.push_back(
-          data_.at(controller, indexed("levels", i) + "/enemyCount",
-                   "a level needs an enemyCount of at least 1, not " + std::to_string(level.enemyCount)));
+      warnings_.push_back(data_.at(controller, indexed("levels", i) + "/enemyCount",
+                                   "an enemyCount of " + std::to_string(level.enemyCount) +
+                                       " spawns no enemies: a level without a boss is won as soon as it starts"));
     }
     if (!level.enemyBoss) continue;
     const std::string field = indexed("levels", i) + "/enemyBoss";

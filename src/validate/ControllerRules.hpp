@@ -15,9 +15,8 @@ class ZibGameController;
 //
 // Checked, for every ZibGameController of any scene:
 // - its object is tagged "GameController" (every enemy and pickup reports to that tag);
-// - the level table has at least two entries (a fresh game plays entry 1) and every entry wants at least
-//   one kill; a level's boss is an enemy template (it receives "SetSpeed") whose first child is tagged
-//   "Boss";
+// - the level table has at least two entries (a fresh game plays entry 1); a level's boss is an enemy
+//   template (it receives "SetSpeed") whose first child is tagged "Boss";
 // - the spawn table: every entry has a template that receives "SetSpeed", no weight is negative, and the
 //   weights sum to at least 1;
 // - at least one lane, a starting lane that indexes them, and a far end beyond the player (laneLength > 0);
@@ -31,9 +30,13 @@ class ZibGameController;
 // And for the screens wherever they are: the references GameWonScript, GameOverScript and
 // MainMenuScript use without a test. And for the scene list: the three scenes the game loads by name, and
 // a controller in the game scene.
+//
+// Warned about (the game runs it, but hardly as meant): a level entry with an enemyCount below 1, which
+// spawns nothing, so a level without a boss is won the moment it starts.
 class ControllerRules {
  public:
-  ControllerRules(const LoadedData& data, std::vector<platform::LoadError>& problems);
+  ControllerRules(const LoadedData& data, std::vector<platform::LoadError>& problems,
+                  std::vector<platform::LoadError>& warnings);
   void check();
 
  private:
@@ -49,4 +52,5 @@ class ControllerRules {
 
   const LoadedData& data_;
   std::vector<platform::LoadError>& problems_;
+  std::vector<platform::LoadError>& warnings_;
 };

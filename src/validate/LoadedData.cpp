@@ -105,7 +105,7 @@ void LoadedData::loadScene(const std::string& name) {
       if (key != "objects") throw platform::LoadError(path, "/" + key, "unknown entry (objects)");
     }
     if (!document.contains("objects")) throw platform::LoadError(path, "/objects", "a scene needs \"objects\"");
-    objects = document["objects"];
+    objects = std::move(document["objects"]);
     platform::SceneLoader loader(
         *types_, [this](std::string_view kind, const std::string& asset) { return findAsset(kind, asset); },
         [this](std::string_view layer) { return physics_.layerIndex(layer); });

@@ -70,7 +70,7 @@ TEST(ProgramData, ABrokenSceneFileStopsTheStartWithItsFileAndPath) {
   fs::path data = fs::path(::testing::TempDir()) / ("lanefire-program-data-" + std::to_string(::getpid()));
   fs::remove_all(data);
   fs::create_directories(data / "scenes");
-  for (const char* config : {"physics.json", "input.json", "ads.json"}) {
+  for (const char* config : {"physics.json", "input.json", "ads.json", "app.json"}) {
     fs::copy_file(fs::path(LANEFIRE_DATA_DIR) / config, data / config);
   }
   std::ofstream(data / "scenes.json") << R"({"scenes": ["Only"]})";

@@ -113,15 +113,15 @@ class Probe final : public platform::Behaviour, public platform::AdListener {
   bool initialized_ = false;
 };
 
-// A data folder of its own in a temporary place: the repository's physics layers, input map, clips and
-// sounds, an advertising set-up with fixed numbers (so the tests do not follow the game's tuning of
+// A data folder of its own in a temporary place: the repository's physics layers, input map, application
+// settings, clips and sounds, an advertising set-up with fixed numbers (so the tests do not follow the game's tuning of
 // data/ads.json), and the scenes a test writes.
 class DataFolder {
  public:
   DataFolder() {
     std::filesystem::create_directories(folder_.path() / "scenes");
     std::filesystem::create_directories(folder_.path() / "templates");
-    folder_.copyFromData({"physics.json", "input.json", "clips", "sounds"});
+    folder_.copyFromData({"physics.json", "input.json", "app.json", "clips", "sounds"});
     write("ads.json", R"({"setupFrames": 2, "showFrames": 0, "defaultPlacement": "video", "outcome": "Finished",
       "placements": {"video": {"fill": true, "skippable": true}, "rewardedVideo": {"fill": true, "skippable": false}}})");
   }

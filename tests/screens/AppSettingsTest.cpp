@@ -108,6 +108,24 @@ TEST(AppSettingsTest, BrokenSettingsNameTheEntryAndTheProblem) {
                 "expected seven decimal digits, found \"123456\""},
            Case{"letters", with("gameId", "12345a7"), {}, "/gameId", "expected seven decimal digits"},
            Case{"from the environment", kDocument, {{"LANEFIRE_GAME_ID", "abc"}}, "/gameId", "(from LANEFIRE_GAME_ID)"},
+           // The system services' own rule: these would fail only when the player pressed the button.
+           Case{"script address",
+                with("gameLink", "javascript:alert(1)"),
+                {},
+                "/gameLink",
+                "not an address the game opens"},
+           Case{"local file",
+                with("entertainMentLink", "file:///etc/passwd"),
+                {},
+                "/entertainMentLink",
+                "not an address the game opens"},
+           Case{"no host", with("gameLink", "https:///etc/passwd"), {}, "/gameLink", "not an address the game opens"},
+           Case{"empty address", with("gameLink", ""), {}, "/gameLink", "not an address the game opens"},
+           Case{"address from the environment",
+                kDocument,
+                {{"LANEFIRE_ENTERTAINMENT_LINK", "file:///etc/passwd"}},
+                "/entertainMentLink",
+                "(from LANEFIRE_ENTERTAINMENT_LINK)"},
        }) {
     SCOPED_TRACE(test.name);
     try {

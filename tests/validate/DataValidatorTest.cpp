@@ -291,8 +291,6 @@ std::vector<Breakage> controllerBreakages() {
   return {
       {"OneLevel", controller([](Json& c) { c["levels"] = Json::array({c["levels"][0]}); }), game,
        "/levels: the level table needs at least two entries (a fresh game plays entry 1), it has 1"},
-      {"LevelWithoutKills", controller([](Json& c) { c["levels"][0]["enemyCount"] = 0; }), game,
-       "/levels/0/enemyCount: a level needs an enemyCount of at least 1, not 0"},
       {"WeightsSumToZero", controller([](Json& c) {
          for (Json& spawn : c["spawns"]) spawn["spawnChance"] = 0;
        }),
@@ -653,6 +651,34 @@ TEST(ValidateShippedData, IsSound) {
   testsupport::ProgramResult result = testsupport::runProgram({"--validate", "--data", LANEFIRE_DATA_DIR});
   EXPECT_EQ(result.status, 0) << result.output;
   EXPECT_NE(result.output.find("is sound"), std::string::npos) << result.output;
+}
+
+// The line of the output holding `text`, or "".
+std::string lineWith(const std::string& output, const std::string& text) {
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find(text) != std::string::npos) return line;
+  }
+  return "";
+}
+
+// A level that spawns nothing is legal (the game wins it as it starts) but hardly meant: a warning, marked
+// as one, that alone leaves the check passing and beside an error is still shown.
+TEST(ValidateWarnings, AreMarkedAndAloneDoNotFailTheCheck) {
+  DataCopy data;
+  editController(data, [](Json& c) { c["levels"][0]["enemyCount"] = 0; });
+  const std::string warning = "/levels/0/enemyCount: an enemyCount of 0 spawns no enemies";
+  testsupport::ProgramResult result = testsupport::runProgram({"--validate", "--data", data.path()});
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_EQ(lineWith(result.output, warning).rfind("warning: " + data.path(kGame) + ": ", 0), 0u) << result.output;
+  EXPECT_NE(lineWith(result.output, "is sound (").find("(and 1 warning)"), std::string::npos) << result.output;
+
+  editController(data, [](Json& c) { c["laneLength"] = 0; });
+  result = testsupport::runProgram({"--validate", "--data", data.path()});
+  EXPECT_EQ(result.status, 1) << result.output;
+  EXPECT_EQ(lineWith(result.output, "/laneLength: must be above 0").rfind(data.path(kGame), 0), 0u) << result.output;
+  EXPECT_EQ(lineWith(result.output, warning).rfind("warning: ", 0), 0u) << result.output;
+  EXPECT_EQ(lineWith(result.output, "lanefire: "), "lanefire: 1 problem in " + data.path() + " (and 1 warning)");
 }
 
 // The ```json block under a heading of the worked example in docs/DATA.md.

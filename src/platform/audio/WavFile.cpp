@@ -1,11 +1,12 @@
 #include "platform/audio/WavFile.hpp"
 
 #include <cmath>
-#include <fstream>
+#include <cstddef>
 #include <iterator>
 #include <optional>
 
 #include "platform/core/LoadContext.hpp"
+#include "platform/core/RegularFile.hpp"
 
 namespace platform {
 
@@ -70,18 +71,8 @@ std::vector<float> resample(const std::vector<float>& input, std::uint32_t rate)
 }  // namespace
 
 SoundClip WavFile::read(std::string name, const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) throw LoadError(path, "", "cannot open the file");
-  std::streamoff size = in.tellg();
-  if (size < 0) throw LoadError(path, "", "cannot read the file");
-  if (static_cast<std::uintmax_t>(size) > kMaxBytes) {
-    throw LoadError(path, "", "the file is larger than " + std::to_string(kMaxBytes / (1024 * 1024)) + " MiB");
-  }
-  in.seekg(0);
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  if (!bytes.empty() && !in.read(reinterpret_cast<char*>(bytes.data()), size)) {
-    throw LoadError(path, "", "cannot read the file");
-  }
+  const std::string text = RegularFile::read(path, kMaxBytes);
+  const std::vector<std::uint8_t> bytes(text.begin(), text.end());
   return decode(std::move(name), bytes, path);
 }
 

@@ -34,6 +34,14 @@ std::string jsonKindName(const Json& value) {
   }
 }
 
+void refuseOtherKeys(const Json& reference, const std::string& key, LoadContext& context) {
+  for (const auto& entry : reference.items()) {
+    if (entry.key() == key) continue;
+    PathSegment segment(context, entry.key());
+    context.fail("unknown entry of a reference (" + key + ")");
+  }
+}
+
 float readFloat(const Json& value, LoadContext& context) {
   if (!value.is_number()) context.fail("expected a number, found " + jsonKindName(value));
   double number = value.get<double>();
@@ -138,6 +146,7 @@ void FieldCodec<TemplateRef>::read(const Json& value, TemplateRef& out, LoadCont
   if (!value.is_object() || !value.contains("template") || !value["template"].is_string()) {
     context.fail("expected {\"template\": \"name\"} or null, found " + jsonKindName(value));
   }
+  refuseOtherKeys(value, "template", context);
   std::string name = value["template"].get<std::string>();
   out.root = static_cast<const GameObject*>(context.asset("template", name));
   out.name = std::move(name);

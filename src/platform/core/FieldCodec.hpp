@@ -38,6 +38,9 @@ concept DescribedRecord = requires(RecordFields<T>& fields) { T::describe(fields
 Json floatJson(float value);
 float readFloat(const Json& value, LoadContext& context);
 std::string jsonKindName(const Json& value);
+// A reference object holds its one key; anything beside it ({"clip": "x", "speed": 5}) would be dropped
+// without a word, so it is refused at its own path.
+void refuseOtherKeys(const Json& reference, const std::string& key, LoadContext& context);
 
 template <>
 struct FieldCodec<bool> {
@@ -130,6 +133,7 @@ struct FieldCodec<Ref<T>> {
     if (!value.is_object() || !value.contains("ref") || !value["ref"].is_string()) {
       context.fail("expected a reference {\"ref\": \"object id\"} or null, found " + jsonKindName(value));
     }
+    refuseOtherKeys(value, "ref", context);
     GameObject& object = context.object(value["ref"].get<std::string>());
     if constexpr (std::is_same_v<T, GameObject>) {
       out = &object;
@@ -183,6 +187,7 @@ struct FieldCodec<AssetRef<T>> {
     if (!value.is_object() || !value.contains(key) || !value[key].is_string()) {
       context.fail("expected {\"" + key + "\": \"name\"} or null, found " + jsonKindName(value));
     }
+    refuseOtherKeys(value, key, context);
     std::string name = value[key].get<std::string>();
     out.asset = static_cast<const T*>(context.asset(T::kAssetKind, name));
     out.name = std::move(name);

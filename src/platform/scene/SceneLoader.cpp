@@ -8,7 +8,6 @@ namespace platform {
 
 struct SceneLoader::FileState {
   std::string name;
-  std::vector<std::unique_ptr<Json>> documents;
   std::unordered_map<std::string, GameObject*> ids;
   std::unordered_map<std::string, std::vector<GameObject*>> names;
 };
@@ -90,14 +89,12 @@ SceneLoader::~SceneLoader() = default;
 std::vector<GameObject*> SceneLoader::addObjects(const std::string& file, const Json& objects, ObjectRegistry& into) {
   auto state = std::make_unique<FileState>();
   state->name = file;
-  state->documents.push_back(std::make_unique<Json>(objects));
-  const Json& document = *state->documents.back();
   FileState& current = *state;
   files_.push_back(std::move(state));
-  if (!document.is_array()) fail(file, "/objects", "expected an array of objects");
+  if (!objects.is_array()) fail(file, "/objects", "expected an array of objects");
   std::vector<GameObject*> roots;
-  for (std::size_t i = 0; i < document.size(); ++i) {
-    roots.push_back(&build(current, document[i], "/objects/" + std::to_string(i), into, nullptr));
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    roots.push_back(&build(current, objects[i], "/objects/" + std::to_string(i), into, nullptr));
   }
   return roots;
 }
@@ -105,11 +102,9 @@ std::vector<GameObject*> SceneLoader::addObjects(const std::string& file, const 
 GameObject& SceneLoader::addObject(const std::string& file, const Json& object, ObjectRegistry& into) {
   auto state = std::make_unique<FileState>();
   state->name = file;
-  state->documents.push_back(std::make_unique<Json>(object));
-  const Json& document = *state->documents.back();
   FileState& current = *state;
   files_.push_back(std::move(state));
-  return build(current, document, "", into, nullptr);
+  return build(current, object, "", into, nullptr);
 }
 
 GameObject& SceneLoader::build(FileState& file, const Json& value, const std::string& path, ObjectRegistry& into,

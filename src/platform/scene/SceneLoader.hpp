@@ -28,6 +28,10 @@ class TypeRegistry;
 //    "children": [ … ]}
 // Every problem throws a LoadError naming the file, the JSON path and what is wrong. The objects stay in
 // their creation stage (no hooks ran), so a failed load is undone with discard().
+//
+// The loader reads the documents it is given in place, without a copy (a copy recurses once per JSON
+// level): each one must stay alive and unchanged until resolve() has run. Building recurses once per level
+// of children, which JsonFile's depth cap bounds for anything read from a file.
 class SceneLoader {
  public:
   SceneLoader(const TypeRegistry& types, AssetLookup assets, std::function<int(std::string_view)> layerIndex = {});

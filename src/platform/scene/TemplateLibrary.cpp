@@ -1,6 +1,7 @@
 #include "platform/scene/TemplateLibrary.hpp"
 
 #include <filesystem>
+#include <list>
 
 #include "platform/core/JsonFile.hpp"
 
@@ -19,10 +20,12 @@ void TemplateLibrary::load(const std::string& folder, const TypeRegistry& types,
     }
     return otherAssets ? otherAssets(kind, name) : nullptr;
   };
+  // The loader reads each document in place until resolve(); a list keeps every one where it was put.
+  std::list<Json> documents;
   SceneLoader loader(types, assets, layerIndex);
   try {
     for (const fs::path& file : files) {
-      Json document = JsonFile::read(file.string());
+      const Json& document = documents.emplace_back(JsonFile::read(file.string()));
       GameObject& root = loader.addObject(file.string(), document, registry_);
       // A clone is named after its template.
       root.setName(file.stem().string());

@@ -56,7 +56,7 @@ Json World::readScene(const std::string& name) const {
     if (key != "objects") throw LoadError(path, "/" + key, "unknown entry (objects)");
   }
   if (!document.contains("objects")) throw LoadError(path, "/objects", "a scene needs \"objects\"");
-  return document["objects"];
+  return std::move(document["objects"]);
 }
 
 std::vector<GameObject*> World::buildObjects(const Json& objects, const std::string& file) {

@@ -201,6 +201,7 @@ TEST_F(FieldCodec, WrongValueNamesTheFileThePathAndTheReason) {
       {"ammo", "{}", "/ammo", "expected an array, found an object"},
       {"target", R"("player")", "/target", R"(expected a reference {"ref": "object id"} or null, found a string)"},
       {"target", R"({"ref": "ghost"})", "/target", R"(no object "ghost" in this file)"},
+      {"target", R"({"ref": "player", "id": "p"})", "/target/id", "unknown entry of a reference (ref)"},
       {"scope", R"({"ref": "player"})", "/scope", R"(object "player" has no Scope)"},
       {"wave", "[1]", "/wave", "expected an object, found an array"},
       {"wave", R"({"count": "x"})", "/wave/count", "expected a whole number, found a string"},
@@ -208,6 +209,7 @@ TEST_F(FieldCodec, WrongValueNamesTheFileThePathAndTheReason) {
       {"waves", R"([{}, {"lanes": [0, "1"]}])", "/waves/1/lanes/1", "expected a whole number, found a string"},
       {"spawn", R"("shot")", "/spawn", R"(expected {"template": "name"} or null, found a string)"},
       {"spawn", R"({"template": "nope"})", "/spawn", R"(no template "nope")"},
+      {"spawn", R"({"template": "shot", "speed": 5})", "/spawn/speed", "unknown entry of a reference (template)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.field) + " = " + c.json);
