@@ -26,8 +26,8 @@ std::string lineAndColumn(std::string_view text, std::size_t offset) {
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
-// The parser keeps no stack of its own (its states are a bit vector), but everything that walks the
-// document afterwards recurses per level; a scan of the brackets outside strings stops a deep file first.
+// nlohmann's parser does not recurse (it keeps its nesting in a vector), but a copy, a comparison, a dump and
+// the loaders' walks recurse once per level; a scan of the brackets outside strings stops a deep file first.
 void checkDepth(std::string_view text, const std::string& file) {
   std::size_t depth = 0;
   bool inString = false;
@@ -58,15 +58,16 @@ class DocumentBuilder {
  public:
   DocumentBuilder(std::string_view text, const std::string& file) : text_(text), file_(file) {}
 
-  bool null() { return place(nullptr) != nullptr; }
-  bool boolean(bool value) { return place(value) != nullptr; }
-  bool number_integer(Json::number_integer_t value) { return place(value) != nullptr; }
-  bool number_unsigned(Json::number_unsigned_t value) { return place(value) != nullptr; }
-  bool number_float(Json::number_float_t value, const Json::string_t&) { return place(value) != nullptr; }
-  bool string(Json::string_t& value) { return place(std::move(value)) != nullptr; }
-  bool binary(Json::binary_t& value) { return place(std::move(value)) != nullptr; }
-  bool start_object(std::size_t) { return open(place(Json::value_t::object)); }
-  bool start_array(std::size_t) { return open(place(Json::value_t::array)); }
+  // The parser's events; each returns whether parsing goes on.
+  bool null() { return place(nullptr); }
+  bool boolean(bool value) { return place(value); }
+  bool number_integer(Json::number_integer_t value) { return place(value); }
+  bool number_unsigned(Json::number_unsigned_t value) { return place(value); }
+  bool number_float(Json::number_float_t value, const Json::string_t&) { return place(value); }
+  bool string(Json::string_t& value) { return place(std::move(value)); }
+  bool binary(Json::binary_t& value) { return place(std::move(value)); }
+  bool start_object(std::size_t) { return place(Json::value_t::object, true); }
+  bool start_array(std::size_t) { return place(Json::value_t::array, true); }
   bool end_object() { return close(); }
   bool end_array() { return close(); }
 
@@ -100,27 +101,26 @@ class DocumentBuilder {
   const std::optional<LoadError>& error() const { return error_; }
 
  private:
+  // Puts a value where the document is at: the root, the end of the open array, or the key just read. A
+  // container put there is open until its end.
   template <class Value>
-  Json* place(Value&& value) {
+  bool place(Value&& value, bool opens = false) {
+    Json* placed = slot_;
     if (open_.empty()) {
       root_ = Json(std::forward<Value>(value));
-      return &root_;
-    }
-    Json& container = *open_.back();
-    if (container.is_array()) {
+      placed = &root_;
+    } else if (Json& container = *open_.back(); container.is_array()) {
       // Only the innermost open container grows, so the pointers held in open_ stay valid.
       auto& items = container.get_ref<Json::array_t&>();
       items.emplace_back(std::forward<Value>(value));
-      return &items.back();
+      placed = &items.back();
+    } else {
+      *slot_ = Json(std::forward<Value>(value));
     }
-    *slot_ = Json(std::forward<Value>(value));
-    return slot_;
-  }
-
-  bool open(Json* container) {
-    open_.push_back(container);
+    if (opens) open_.push_back(placed);
     return true;
   }
+
   bool close() {
     open_.pop_back();
     return true;
