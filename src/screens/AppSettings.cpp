@@ -54,10 +54,9 @@ AppSettings AppSettings::fromJson(const platform::Json& document, const std::str
     // The same rule the system services apply when a button asks to open the address, so a page that could
     // never open is found before the game runs rather than when the player presses its button.
     if (entry.address && !platform::SystemServices::isOpenableAddress(settings.*entry.value)) {
-      throw platform::LoadError(file, path,
-                                "not an address the game opens (http, https, market or itms-apps, then :// and a "
-                                "host)" +
-                                    (fromEnvironment ? std::string(" (from ") + entry.variable + ")" : ""));
+      std::string reason = "not an address the game opens (http, https, market or itms-apps, then :// and a host)";
+      if (fromEnvironment) reason += std::string(" (from ") + entry.variable + ")";
+      throw platform::LoadError(file, path, reason);
     }
   }
   if (!isGameId(settings.gameId)) {
