@@ -39,6 +39,7 @@
 #include "session/LogTail.hpp"
 #include "session/StateDump.hpp"
 #include "session/StopSignals.hpp"
+#include "session/TextFile.hpp"
 #include "session/TimelineRecorder.hpp"
 
 namespace platform {
@@ -109,15 +110,12 @@ std::optional<long> peakResidentKilobytes() {
 bool isAlt(Uint16 modifiers) { return (modifiers & KMOD_ALT) != 0; }
 
 // Whether a file the game is asked to write at its end can be written: found out at the start, so a
-// mistyped folder costs the player nothing. The file is created (empty) if it was not there.
+// mistyped folder costs the player nothing.
 bool writable(const std::string& path, std::string& error) {
-  std::FILE* file = std::fopen(path.c_str(), "ab");
-  if (file == nullptr) {
-    error = path + ": " + std::strerror(errno);
-    return false;
-  }
-  std::fclose(file);
-  return true;
+  std::string reason;
+  if (outputFileWritable(path, reason)) return true;
+  error = path + ": " + reason;
+  return false;
 }
 
 class DesktopGame {

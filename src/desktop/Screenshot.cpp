@@ -3,9 +3,10 @@
 #include <epoxy/gl.h>
 #include <stb_image_write.h>
 
-#include <cerrno>
-#include <cstring>
+#include <string>
 #include <vector>
+
+#include "session/TextFile.hpp"
 
 namespace platform {
 
@@ -31,9 +32,18 @@ bool Screenshot::write(const std::string& path, PixelSize size, std::string& err
       to[x * 3 + 2] = from[x * 4 + 2];
     }
   }
-  errno = 0;
-  if (stbi_write_png(path.c_str(), size.width, size.height, 3, image.data(), size.width * 3) == 0) {
-    error = path + ": " + (errno != 0 ? std::strerror(errno) : "cannot be written");
+  // Encoded in memory, so the file is written the way every output of the game is.
+  std::string png;
+  auto append = [](void* to, void* data, int count) {
+    static_cast<std::string*>(to)->append(static_cast<const char*>(data), static_cast<std::size_t>(count));
+  };
+  if (stbi_write_png_to_func(append, &png, size.width, size.height, 3, image.data(), size.width * 3) == 0) {
+    error = path + ": cannot be written";
+    return false;
+  }
+  std::string reason;
+  if (!writeOutputFile(path, png, reason)) {
+    error = path + ": " + reason;
     return false;
   }
   return true;

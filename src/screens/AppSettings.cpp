@@ -32,7 +32,8 @@ AppSettings AppSettings::fromJson(const platform::Json& document, const std::str
                                   const Environment& environment) {
   if (!document.is_object()) throw platform::LoadError(file, "", "expected an object");
   for (const auto& [key, value] : document.items()) {
-    bool known = std::any_of(kEntries.begin(), kEntries.end(), [&](const Entry& entry) { return key == entry.key; });
+    bool known =
+        std::any_of(kEntries.begin(), kEntries.end(), [&name = key](const Entry& entry) { return name == entry.key; });
     if (!known) throw platform::LoadError(file, "/" + key, "unknown entry (gameId, gameLink, entertainMentLink)");
   }
   AppSettings settings;

@@ -167,6 +167,53 @@ TEST(HeadlessProgram, AStopSignalEndsAnEndlessRunLikeAQuitWithItsDump) {
   }
 }
 
+// A long timeline keeps the run reading at its start, when the signal comes: the stop still waits for the
+// loop, which ends before its first frame, with the dump.
+TEST(HeadlessProgram, AStopSignalDuringASlowStartEndsTheRunWithItsDump) {
+  DataFolder data;
+  writeGame(data);
+  std::string timeline = "[";
+  for (int frame = 0; frame < 60'000; ++frame) {
+    timeline += std::string(frame == 0 ? "" : ",\n") + R"({"frame": )" + std::to_string(frame) +
+                R"(, "axis": "Horizontal", "value": )" + (frame % 2 == 0 ? "0.5" : "-0.5") + "}";
+  }
+  data.write("timeline.json", timeline + "]");
+  pid_t child = startCatching(
+      resolved(data, {"--headless", "--data", "@data", "--input", "@timeline.json", "--dump-state", "@dump.json"}),
+      SIGTERM);
+  ASSERT_NE(child, -1);
+  ::kill(child, SIGTERM);
+  int status = 0;
+  pid_t ended = 0;
+  for (int waited = 0; waited < 2000 && (ended = waitpid(child, &status, WNOHANG)) == 0; ++waited) usleep(10'000);
+  if (ended == 0) {
+    ::kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    FAIL() << "the run went on after the stop signal";
+  }
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  Json dump = Json::parse(DataFolder::read(data.path("dump.json")));
+  EXPECT_LT(dump["frame"].get<std::int64_t>(), 60'000);
+}
+
+// A dump to a descriptor link is written into what the link names, here the pipe of the program's output,
+// byte for byte what a file gets.
+TEST(HeadlessProgram, DumpsIntoItsStandardOutput) {
+  DataFolder data;
+  writeGame(data);
+  const std::vector<std::string> run{"--headless", "--frames", "12", "--seed", "3", "--data", "@data",
+                                     "--input",    "@timeline.json"};
+  std::vector<std::string> toFile = run;
+  toFile.insert(toFile.end(), {"--dump-state", "@dump.json"});
+  ASSERT_EQ(testsupport::runProgram(resolved(data, toFile)).status, 0);
+  std::vector<std::string> toOutput = run;
+  toOutput.insert(toOutput.end(), {"--dump-state", "/dev/stdout"});
+  testsupport::ProgramResult piped = testsupport::runProgram(resolved(data, toOutput));
+  EXPECT_EQ(piped.status, 0) << piped.output;
+  EXPECT_EQ(piped.output, DataFolder::read(data.path("dump.json")));
+}
+
 TEST(HeadlessProgram, TwoRunsWriteByteIdenticalDumps) {
   DataFolder data;
   writeGame(data);

@@ -263,7 +263,7 @@ struct FieldCodec<R> {
     R record{};
     for (const auto& [key, item] : value.items()) {
       PathSegment segment(context, key);
-      auto field = std::find_if(fields.begin(), fields.end(), [&](const auto& f) { return f.name == key; });
+      auto field = std::find_if(fields.begin(), fields.end(), [&name = key](const auto& f) { return f.name == name; });
       if (field == fields.end()) context.fail("unknown field \"" + key + "\"");
       field->read(*field, item, record, context);
     }

@@ -1,5 +1,9 @@
 #include "platform/core/LogSinks.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -37,21 +41,39 @@ std::string RotatingFileLogSink::defaultPath() {
 void RotatingFileLogSink::open() {
   std::error_code error;
   std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), error);
-  file_ = std::fopen(path_.c_str(), "ab");
+  // Without O_NONBLOCK a FIFO in the log's place would hold the game until something reads it.
+  const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd >= 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  file_ = fd >= 0 ? ::fdopen(fd, "ab") : nullptr;
   if (file_ == nullptr) {
+    if (fd >= 0) ::close(fd);
     if (!failed_) std::fprintf(stderr, "warning: cannot write the log file %s; info lines are dropped\n", path_.c_str());
     failed_ = true;
     return;
   }
-  size_ = std::filesystem::file_size(path_, error);
-  if (error) size_ = 0;
+  // Only a regular file is rotated; a device or a FIFO is written on as it is.
+  struct stat status {};
+  rotates_ = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+  size_ = rotates_ ? static_cast<std::uintmax_t>(status.st_size) : 0;
 }
 
 void RotatingFileLogSink::rotate() {
+  // A link to the log moves its target aside, in the target's folder, and stays a link. Nothing but a
+  // regular file is ever renamed, nor replaced by the rename: with anything else as the older file, the
+  // log just grows.
+  char* resolved = ::realpath(path_.c_str(), nullptr);
+  const std::string current = resolved != nullptr ? resolved : "";
+  std::free(resolved);
+  const std::string older = current + ".1";
+  struct stat status {};
+  if (current.empty() || ::lstat(current.c_str(), &status) != 0 || !S_ISREG(status.st_mode) ||
+      (::lstat(older.c_str(), &status) == 0 && !S_ISREG(status.st_mode))) {
+    rotates_ = false;
+    return;
+  }
   std::fclose(file_);
   file_ = nullptr;
-  std::error_code error;
-  std::filesystem::rename(path_, path_ + ".1", error);
+  std::rename(current.c_str(), older.c_str());
   open();
 }
 
@@ -60,7 +82,7 @@ void RotatingFileLogSink::write(LogLevel level, std::string_view text) {
   std::string line = std::string(levelName(level)) + ": ";
   line.append(text);
   line.push_back('\n');
-  if (size_ + line.size() > limit_ && size_ > 0) {
+  if (rotates_ && size_ + line.size() > limit_ && size_ > 0) {
     rotate();
     if (file_ == nullptr) return;
   }

@@ -20,8 +20,9 @@ class StreamLogSink final : public LogSink {
 };
 
 // Appends every line to a log file, rotated at a size limit with one older file kept (<path>.1), so the
-// game's per-frame info lines never fill the disk. A file that cannot be opened makes the sink silent after
-// one warning on stderr.
+// game's per-frame info lines never fill the disk. A symbolic link is followed (its target is rotated); a
+// path that is neither a regular file nor a link to one (a device, a FIFO) is written on, never rotated. A
+// file that cannot be opened makes the sink silent after one warning on stderr.
 class RotatingFileLogSink final : public LogSink {
  public:
   static constexpr std::uintmax_t kDefaultLimit = 4 * 1024 * 1024;
@@ -44,6 +45,7 @@ class RotatingFileLogSink final : public LogSink {
   std::uintmax_t size_ = 0;
   std::FILE* file_ = nullptr;
   bool failed_ = false;
+  bool rotates_ = false;
 };
 
 }  // namespace platform
