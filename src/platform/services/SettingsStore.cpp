@@ -190,17 +190,19 @@ SettingsStore::SettingsStore(const std::string& path, Log& log, Options options)
 }
 
 SettingsStore::~SettingsStore() {
-  if (!waiting_) return;
+  // A file never read and never written to has nothing to wait for.
+  if (pending_.empty()) return;
   const auto patience = static_cast<int>(options_.patienceAtClose.count());
   if (db_) sqlite3_busy_timeout(db_.get(), patience);
-  if (landPending(patience)) {
+  const Landing landing = landPending(patience);
+  if (landing == Landing::Landed) {
     log_.info(fmt::format("Settings store: {} is free again; the changes that waited are saved", path_));
-    return;
-  }
-  std::string keys;
-  for (const PendingWrite& pending : pending_) keys += fmt::format("{}\"{}\"", keys.empty() ? "" : ", ", pending.key);
-  if (!keys.empty())
+  } else if (landing == Landing::StillWaiting) {
+    std::string keys;
+    for (const PendingWrite& pending : pending_)
+      keys += fmt::format("{}\"{}\"", keys.empty() ? "" : ", ", pending.key);
     log_.error(fmt::format("Settings store: another program still holds {}; not saved: {}", path_, keys));
+  }
 }
 
 // The value of a row as the store's types hold it, if it is one. Rows the game did not write (a hand-edited
@@ -664,6 +666,7 @@ void SettingsStore::openInMemory(Cache salvaged) {
   std::string reason;
   // Should even an in-memory database fail (out of memory), db_ stays empty and the cache alone serves.
   openDatabase(kInMemory, 0, reason, nullptr);
+  inMemory_ = true;
   cache_ = std::move(salvaged);
 }
 
@@ -743,7 +746,7 @@ void SettingsStore::write(std::string_view key, const Value* value) {
     if (isBusy(rc)) {
       pending_.push_back({std::string(key), value ? std::optional<Value>(*value) : std::nullopt});
       startWaiting();
-    } else if (isReadOnly(rc) && path_ != kInMemory) {
+    } else if (isReadOnly(rc) && path_ != kInMemory && !inMemory_) {
       becomeReadOnly();
     } else if (rc != SQLITE_DONE) {
       log_.error(fmt::format("Settings store write failed ({}): {}", path_, sqlite3_errmsg(db_.get())));
@@ -776,23 +779,26 @@ void SettingsStore::becomeReadOnly() {
 void SettingsStore::retryPendingAt(Clock::time_point now) {
   if (!waiting_ || now < nextAttempt_) return;
   nextAttempt_ = now + options_.retryInterval;
-  if (!landPending(0)) return;
+  const Landing landing = landPending(0);
+  if (landing == Landing::StillWaiting) return;
   waiting_ = false;
-  log_.info(fmt::format("Settings store: {} is free again; the changes that waited are saved", path_));
+  if (landing == Landing::Landed)
+    log_.info(fmt::format("Settings store: {} is free again; the changes that waited are saved", path_));
 }
 
 // Everything that waits, in one transaction, or nothing: a lock met on the way leaves it all waiting.
-bool SettingsStore::landPending(int busyMs) {
+SettingsStore::Landing SettingsStore::landPending(int busyMs) {
   if (openPending_) {
     // The cache holds only what the game wrote this run; the file's values go under it once read.
     Cache written = std::move(cache_);
     cache_.clear();
+    const std::vector<PendingWrite> writes = pending_;
     if (!open(busyMs)) {
       cache_ = std::move(written);
-      return false;
+      return Landing::StillWaiting;
     }
     openPending_ = false;
-    for (const PendingWrite& pending : pending_) {
+    for (const PendingWrite& pending : writes) {
       if (pending.value) {
         storeInCache(pending.key, *pending.value);
       } else {
@@ -800,10 +806,11 @@ bool SettingsStore::landPending(int busyMs) {
       }
     }
   }
-  if (pending_.empty() || readOnly_ || !db_ || !upsert_) {
+  if (readOnly_ || inMemory_ || !db_ || !upsert_) {
     pending_.clear();
-    return true;
+    return Landing::Dropped;
   }
+  if (pending_.empty()) return Landing::Landed;
   int rc = sqlite3_exec(db_.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
   for (auto it = pending_.begin(); rc == SQLITE_OK && it != pending_.end(); ++it) {
     rc = writeToFile(it->key, it->value ? &*it->value : nullptr);
@@ -812,18 +819,18 @@ bool SettingsStore::landPending(int busyMs) {
   if (rc == SQLITE_OK) rc = sqlite3_exec(db_.get(), "COMMIT", nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) {
     pending_.clear();
-    return true;
+    return Landing::Landed;
   }
   const std::string message = sqlite3_errmsg(db_.get());
   if (!sqlite3_get_autocommit(db_.get())) sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
-  if (isBusy(rc)) return false;
+  if (isBusy(rc)) return Landing::StillWaiting;
   if (isReadOnly(rc)) {
     becomeReadOnly();
   } else {
     log_.error(fmt::format("Settings store write failed ({}): {}", path_, message));
-    pending_.clear();
   }
-  return true;
+  pending_.clear();
+  return Landing::Dropped;
 }
 
 void SettingsStore::storeInCache(std::string_view key, const Value& value) {

@@ -124,7 +124,8 @@ class SettingsStore {
   void openInMemory(Cache salvaged);
   void write(std::string_view key, const Value* value);
   int writeToFile(std::string_view key, const Value* value);
-  bool landPending(int busyMs);
+  enum class Landing { StillWaiting, Landed, Dropped };
+  Landing landPending(int busyMs);
   void startWaiting();
   void becomeReadOnly();
   void storeInCache(std::string_view key, const Value& value);
@@ -138,6 +139,8 @@ class SettingsStore {
   Cache cache_;
   // The file could be read but not written: changes stay in the cache.
   bool readOnly_ = false;
+  // The file could not be used at all: the store lives in memory for this run.
+  bool inMemory_ = false;
   // The file was held by another program when the store opened: nothing has been read from it yet.
   bool openPending_ = false;
   std::vector<PendingWrite> pending_;
