@@ -1,5 +1,3 @@
-#include "session/EngineSetup.hpp"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -8,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "session/EngineSetup.hpp"
 #include "support/RunProgram.hpp"
 #include "support/TestFolder.hpp"
 

@@ -199,8 +199,7 @@ SettingsStore::~SettingsStore() {
     log_.info(fmt::format("Settings store: {} is free again; the changes that waited are saved", path_));
   } else if (landing == Landing::StillWaiting) {
     std::string keys;
-    for (const PendingWrite& pending : pending_)
-      keys += fmt::format("{}\"{}\"", keys.empty() ? "" : ", ", pending.key);
+    for (const PendingWrite& pending : pending_) keys += fmt::format("{}\"{}\"", keys.empty() ? "" : ", ", pending.key);
     log_.error(fmt::format("Settings store: another program still holds {}; not saved: {}", path_, keys));
   }
 }
@@ -261,7 +260,8 @@ class SettingsStore::Opening {
   bool failure(int rc);
   int prepare(const std::string& sql, Statement& statement);
   // Reads (rowid, key, value) rows of `sql` into `rows` until the end or the first error.
-  void readRows(const std::string& sql, std::int64_t boundRowid, std::map<std::int64_t, std::pair<std::string, Value>>& rows);
+  void readRows(const std::string& sql, std::int64_t boundRowid,
+                std::map<std::int64_t, std::pair<std::string, Value>>& rows);
 
   std::string& reason_;
   int busyMs_;
@@ -481,10 +481,12 @@ void SettingsStore::Opening::salvage(Cache& into) {
   // index still points at is fetched on its own.
   std::map<std::int64_t, std::pair<std::string, Value>> rows;
   const std::string select = fmt::format("SELECT rowid, {}, {} FROM settings NOT INDEXED", key, value);
-  Statement probe;
-  if (prepare(select + " ORDER BY rowid", probe) != SQLITE_OK) {
+  const bool hasRowids = [&] {
+    Statement probe;
+    return prepare(select, probe) == SQLITE_OK;
+  }();
+  if (!hasRowids) {
     // A view, or a table without rowids: one scan in its own order.
-    probe.reset();
     Statement scan;
     if (prepare(fmt::format("SELECT {}, {} FROM settings", key, value), scan) != SQLITE_OK) return;
     std::int64_t order = 0;
@@ -494,7 +496,6 @@ void SettingsStore::Opening::salvage(Cache& into) {
         rows.insert_or_assign(order++, std::pair(std::string(columnText(scan.get(), 0)), *read));
     }
   } else {
-    probe.reset();
     readRows(select + " ORDER BY rowid", 0, rows);
     readRows(select + " ORDER BY rowid DESC", 0, rows);
     std::vector<std::string> indexes;
@@ -772,8 +773,8 @@ void SettingsStore::becomeReadOnly() {
   if (readOnly_) return;
   readOnly_ = true;
   pending_.clear();
-  log_.warning(fmt::format("Settings file {} cannot be written: its settings are read, but changes will not be kept",
-                           path_));
+  log_.warning(
+      fmt::format("Settings file {} cannot be written: its settings are read, but changes will not be kept", path_));
 }
 
 void SettingsStore::retryPendingAt(Clock::time_point now) {

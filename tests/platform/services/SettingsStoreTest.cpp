@@ -1,15 +1,15 @@
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
-#include <grp.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <bit>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -570,8 +570,9 @@ void flipInPage(const fs::path& file, const char* object, std::string_view bytes
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
   sqlite3_stmt* statement = nullptr;
-  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_schema "
-                                   "WHERE name = ?1",
+  ASSERT_EQ(sqlite3_prepare_v2(db,
+                               "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_schema "
+                               "WHERE name = ?1",
                                -1, &statement, nullptr),
             SQLITE_OK);
   sqlite3_bind_text(statement, 1, object, -1, SQLITE_STATIC);
@@ -724,8 +725,8 @@ Values afterRestart(const std::string& path) {
   SettingsStore store(path, quiet);
   Values values;
   for (const SettingsStore::Entry& entry : store.entries()) {
-    values[entry.key] = entry.type == SettingsStore::Type::Int ? Expected{entry.intValue, {}}
-                                                                 : Expected{{}, entry.floatValue};
+    values[entry.key] =
+        entry.type == SettingsStore::Type::Int ? Expected{entry.intValue, {}} : Expected{{}, entry.floatValue};
   }
   return values;
 }
@@ -917,8 +918,7 @@ TEST_F(SettingsStoreTest, ReadOnlyFileOrFolderIsReadAndChangesHoldForTheRun) {
         }
         SettingsStore again(path, childLog);
         report << "restart coin_num=" << again.getInt("coin_num", -1) << "\n";
-        for (const LogLine& line : childCapture.lines())
-          report << levelName(line.level) << ": " << line.text << "\n";
+        for (const LogLine& line : childCapture.lines()) report << levelName(line.level) << ": " << line.text << "\n";
       }
       const std::string text = report.str();
       const ssize_t ignored = write(fds[1], text.data(), text.size());
@@ -937,8 +937,8 @@ TEST_F(SettingsStoreTest, ReadOnlyFileOrFolderIsReadAndChangesHoldForTheRun) {
     if (text.starts_with("skip:")) GTEST_SKIP() << text;
     const std::string warning =
         "warning: Settings file " + path + " cannot be written: its settings are read, but changes will not be kept\n";
-    EXPECT_EQ(text, "read coin_num=7 ShowTips=1\nafter writes coin_num=8 ShowTips=-1\nrestart coin_num=7\n" +
-                        warning + warning);
+    EXPECT_EQ(text, "read coin_num=7 ShowTips=1\nafter writes coin_num=8 ShowTips=-1\nrestart coin_num=7\n" + warning +
+                        warning);
     EXPECT_EQ(readFile(path), before);
   }
 }
