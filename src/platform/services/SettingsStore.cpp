@@ -35,6 +35,10 @@ constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
 
 // A damaged b-tree can make a scan run on; no settings file of the game comes near this many rows.
 constexpr int kMaxSalvagedRows = 100000;
+// What a salvage may spend, in SQLite's virtual machine steps (about a second): a view of another program
+// in the settings table's place could compute for ever without giving a row.
+constexpr long kSalvageSteps = 50'000'000;
+constexpr int kStepsPerCheck = 1000;
 
 int primaryCode(int rc) { return rc & 0xff; }
 
@@ -453,6 +457,19 @@ void SettingsStore::Opening::salvage(Cache& into) {
   upsert.reset();
   remove.reset();
   select_.reset();
+  long stepsLeft = kSalvageSteps;
+  sqlite3_progress_handler(
+      db.get(), kStepsPerCheck,
+      [](void* left) {
+        long& steps = *static_cast<long*>(left);
+        steps -= kStepsPerCheck;
+        return steps < 0 ? 1 : 0;
+      },
+      &stepsLeft);
+  struct HandlerOff {
+    sqlite3* db;
+    ~HandlerOff() { sqlite3_progress_handler(db, 0, nullptr, nullptr); }
+  } handlerOff{db.get()};
 
   // The key and value columns: those names in a table of another shape, else its first two columns.
   std::vector<std::string> names;

@@ -527,6 +527,13 @@ TEST_F(SettingsStoreTest, DamagedFileIsMovedAsideWithItsReadableValuesKept) {
          runSql(p, "CREATE VIEW settings AS SELECT 'a' AS key, 1 AS value;");
          return Values{{"a", {1, {}}}};
        }},
+      {"a settings view that computes for ever without a row",
+       [](const fs::path& p) {
+         runSql(p,
+                "CREATE VIEW settings AS WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) "
+                "SELECT 'a' AS key, x AS value FROM n WHERE x < 0;");
+         return Values{};
+       }},
   };
   int index = 0;
   for (const Case& c : cases) {
