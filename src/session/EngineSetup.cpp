@@ -1,5 +1,7 @@
 #include "session/EngineSetup.hpp"
 
+#include <fmt/format.h>
+
 #include <filesystem>
 #include <system_error>
 
@@ -30,7 +32,14 @@ EngineSetup EngineSetup::fromCommandLine(const CommandLine& commandLine, std::ui
   EngineSetup setup;
   platform::EngineOptions& options = setup.options;
   options.dataDir = commandLine.dataDir ? *commandLine.dataDir : defaultDataDir();
-  options.settingsPath = commandLine.settingsPath.value_or(platform::SettingsStore::defaultPath());
+  // The default path makes its folder, so it is asked for only when no other file is named.
+  options.settingsPath = commandLine.settingsPath ? *commandLine.settingsPath : platform::SettingsStore::defaultPath();
+  // A device or a FIFO in the settings file's place is never opened (a FIFO would block) nor moved aside.
+  if (std::string why = platform::SettingsStore::notARegularFile(options.settingsPath); !why.empty()) {
+    setup.error = commandLine.settingsPath ? fmt::format("--settings: {}: {}", options.settingsPath, why)
+                                           : fmt::format("the settings file {}: {}", options.settingsPath, why);
+    return setup;
+  }
   options.seed = commandLine.seed.value_or(defaultSeed);
   // The application constants come from the data the game runs on (an installed game's, or --data's), and a
   // broken or missing file is reported before the first scene, as --validate reports it: a folder without

@@ -60,7 +60,10 @@ class Engine {
   ~Engine();
 
   void start(std::optional<std::string> scene = {});
-  void frame(double realSeconds) { world_->frame(realSeconds); }
+  void frame(double realSeconds) {
+    world_->frame(realSeconds);
+    settings_.retryPending();
+  }
 
   World& world() { return *world_; }
   Log& log() const { return *log_; }
