@@ -32,6 +32,15 @@ DesktopRenderer::DesktopRenderer(const FontSet& fonts) : painter_(fonts, batch_)
   releaseShaderCompiler();
 }
 
+LaidOutText DesktopRenderer::layOutStatistics(const FontSet& fonts, const std::string& statistics,
+                                              const ReferenceFrame& frame) {
+  int size = std::max(1, static_cast<int>(14.0f * frame.uniformScale() + 0.5f));
+  // Bottom left, under the phone's lane buttons: the top of the screen is the game's score and stage.
+  Rect box = frame.toPixels(Rect{Vec2(8.0f, 4.0f), Vec2(1264.0f, 712.0f)});
+  return TextLayout::layout(fonts, {StyledRun{statistics, false, false, Color{1.0f, 1.0f, 0.6f, 1.0f}, size}}, box,
+                            TextAlignment::LowerLeft);
+}
+
 void DesktopRenderer::draw(Engine& engine, const AdPresenter& ads, PixelSize pixels, bool debug,
                            const std::string& statistics) {
   std::vector<DebugLines::Line> lines;
@@ -43,12 +52,7 @@ void DesktopRenderer::draw(Engine& engine, const AdPresenter& ads, PixelSize pix
   batch_.begin(pixels);
   interface_.draw(engine.interface(), engine.input(), engine.toasts(), view, scene_.worldLabels(), frame);
   ads.draw(batch_, painter_, frame);
-  if (debug && !statistics.empty()) {
-    int size = std::max(1, static_cast<int>(14.0f * frame.uniformScale() + 0.5f));
-    Rect box = frame.toPixels(Rect{Vec2(8.0f, 0.0f), Vec2(1264.0f, 712.0f)});
-    painter_.draw({StyledRun{statistics, false, false, Color{1.0f, 1.0f, 0.6f, 1.0f}, size}}, box,
-                  TextAlignment::UpperLeft);
-  }
+  if (debug && !statistics.empty()) painter_.drawLaidOut(layOutStatistics(painter_.fonts(), statistics, frame));
   batch_.end();
 }
 

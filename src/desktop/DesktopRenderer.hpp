@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "desktop/InterfaceRenderer.hpp"
+#include "desktop/ReferenceFrame.hpp"
 #include "desktop/SceneRenderer.hpp"
 #include "desktop/TextPainter.hpp"
 #include "desktop/UiBatch.hpp"
@@ -16,7 +17,7 @@ class FontSet;
 
 // One drawn frame of the desktop game, in the order things lie on the screen: the 3D scene (with the engine's
 // debug lines when debug drawing is on), the world-space labels, the canvases, the toast, the advertisement
-// banner and overlay, and with debug drawing a line of frame statistics at the top left.
+// banner and overlay, and with debug drawing a line of frame statistics at the bottom left.
 // Drawing reads the game and changes nothing in it. Every shader is compiled when the renderer is made, after
 // which the driver's shader compiler is told to let go of its memory. The GL context must be current for the
 // renderer's life.
@@ -25,6 +26,9 @@ class DesktopRenderer {
   explicit DesktopRenderer(const FontSet& fonts);
 
   void draw(Engine& engine, const AdPresenter& ads, PixelSize pixels, bool debug, const std::string& statistics = {});
+
+  // Where the line of frame statistics goes on a window of the frame's size.
+  static LaidOutText layOutStatistics(const FontSet& fonts, const std::string& statistics, const ReferenceFrame& frame);
 
   std::size_t drawnShapes() const { return scene_.drawnShapes(); }
 

@@ -4,17 +4,14 @@
 #include <cmath>
 #include <glm/vec4.hpp>
 
-#include "platform/animation/AnimationSystem.hpp"
+#include "desktop/InterfaceLayout.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/input/Input.hpp"
-#include "platform/ui/Canvas.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Interface.hpp"
-#include "platform/ui/RichText.hpp"
 #include "platform/ui/Selectable.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/Toasts.hpp"
-#include "platform/ui/UiRect.hpp"
 
 namespace platform {
 
@@ -62,25 +59,6 @@ int rasterSizeFor(float pixels) {
 
 InterfaceRenderer::InterfaceRenderer(UiBatch& batch, TextPainter& painter) : batch_(&batch), painter_(&painter) {}
 
-std::vector<StyledRun> InterfaceRenderer::runsOf(const Text& label, float pixelsPerPoint) {
-  auto pixels = [&](std::int32_t points) {
-    // A size from the data far past any screen is held to one that still lays out.
-    float wanted = std::clamp(static_cast<float>(points) * pixelsPerPoint, 1.0f, 2048.0f);
-    return static_cast<int>(std::lround(wanted));
-  };
-  std::vector<StyledRun> runs;
-  if (const auto* rich = dynamic_cast<const RichText*>(&label)) {
-    for (const TextRun& run : rich->runs()) {
-      runs.push_back(
-          {run.text, run.bold, run.italic, run.color.value_or(label.color), pixels(run.size.value_or(label.fontSize))});
-    }
-    if (runs.empty()) runs.push_back({"", false, false, label.color, pixels(label.fontSize)});
-  } else {
-    runs.push_back({label.text, false, false, label.color, pixels(label.fontSize)});
-  }
-  return runs;
-}
-
 void InterfaceRenderer::draw(const Interface& interface, const Input& input, const Toasts& toasts,
                              const SceneView& view, const std::vector<const Text*>& worldLabels,
                              const ReferenceFrame& frame) {
@@ -91,8 +69,8 @@ void InterfaceRenderer::draw(const Interface& interface, const Input& input, con
   submitHeld_ = input.hasButton(Interface::kSubmitButton) && input.getButton(Interface::kSubmitButton);
 
   drawLabels(view, worldLabels, frame);
-  for (const Canvas* canvas : interface.canvases()) {
-    drawObject(canvas->gameObject(), Interface::referenceFrame(), true, Color{}, frame);
+  for (const LaidOutElement& element : InterfaceLayout::of(interface, painter_->fonts(), frame)) {
+    drawElement(element, frame);
   }
   drawToast(toasts, frame);
 }
@@ -115,7 +93,8 @@ void InterfaceRenderer::drawLabels(const SceneView& view, const std::vector<cons
     if (wanted < 2.0f) continue;
     int raster = rasterSizeFor(wanted);
     float scale = wanted / static_cast<float>(raster);
-    std::vector<StyledRun> runs = runsOf(*label, static_cast<float>(raster) / static_cast<float>(label->fontSize));
+    std::vector<StyledRun> runs =
+        InterfaceLayout::runsOf(*label, static_cast<float>(raster) / static_cast<float>(label->fontSize));
     LaidOutText text = TextLayout::layout(painter_->fonts(), runs, Rect{}, label->alignment, false);
     painter_->drawLaidOut(text, 1.0f, scale, screen);
   }
@@ -136,20 +115,14 @@ Color InterfaceRenderer::buttonTint(const GameObject& object, const Color& color
   return color;
 }
 
-void InterfaceRenderer::drawObject(const GameObject& object, const Rect& parentRect, bool isRoot,
-                                   const Color& parentTint, const ReferenceFrame& frame) {
-  if (!object.activeInHierarchy()) return;
-  // The same placement rule as the interface's hit test, so what is drawn is what a click reaches.
-  const Rect rect = isRoot ? parentRect : UiRect::place(object, parentRect);
-  const Rect pixels = frame.toPixels(rect);
-  const Color tint = tinted(parentTint, AnimationSystem::modelTint(object));
-
-  for (const auto& component : object.components()) {
-    if (!component->enabled) continue;
-    if (const auto* image = dynamic_cast<const Image*>(component.get())) {
-      Color color = tinted(buttonTint(object, image->displayColor()), tint);
-      float amount = image->fillAmount();
-      switch (image->fillMethod) {
+void InterfaceRenderer::drawElement(const LaidOutElement& element, const ReferenceFrame& frame) {
+  const Rect& pixels = element.box;
+  switch (element.kind) {
+    case LaidOutElement::Kind::Image: {
+      const Image& image = *element.image;
+      Color color = tinted(buttonTint(*element.object, image.displayColor()), element.tint);
+      float amount = image.fillAmount();
+      switch (image.fillMethod) {
         case FillMethod::None:
           batch_->rect(pixels, color);
           break;
@@ -163,22 +136,21 @@ void InterfaceRenderer::drawObject(const GameObject& object, const Rect& parentR
           batch_->radial(pixels, color, amount);
           break;
       }
-    } else if (const auto* label = dynamic_cast<const Text*>(component.get())) {
-      std::vector<StyledRun> runs = runsOf(*label, frame.uniformScale());
-      for (StyledRun& run : runs) run.color = tinted(run.color, tint);
-      painter_->draw(runs, pixels, label->alignment);
+      break;
     }
-  }
-
-  for (const Transform* child : object.transform().children()) {
-    drawObject(child->gameObject(), rect, false, tint, frame);
-  }
-
-  // The focus ring goes over the button's own label, just outside its rect.
-  if (&object == focused_ && ownControl(object) != nullptr && ownControl(object)->canPress()) {
-    float width = std::max(2.0f, 4.0f * frame.uniformScale());
-    Rect ring{pixels.min - Vec2(width), pixels.size + Vec2(2.0f * width)};
-    batch_->outline(ring, kFocusRing, width);
+    case LaidOutElement::Kind::Label:
+      painter_->drawLaidOut(element.text);
+      break;
+    case LaidOutElement::Kind::ControlEnd: {
+      // The focus ring goes over the button's own label, just outside its rect.
+      const Selectable* control = ownControl(*element.object);
+      if (element.object == focused_ && control != nullptr && control->canPress()) {
+        float width = std::max(2.0f, 4.0f * frame.uniformScale());
+        Rect ring{pixels.min - Vec2(width), pixels.size + Vec2(2.0f * width)};
+        batch_->outline(ring, kFocusRing, width);
+      }
+      break;
+    }
   }
 }
 

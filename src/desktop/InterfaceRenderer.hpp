@@ -15,14 +15,15 @@ class Interface;
 class Selectable;
 class Text;
 class Toasts;
+struct LaidOutElement;
 
 // Draws the interface over the scene, in this order: world-space labels (a Text outside any canvas, at its
 // object's position, facing the camera), the canvases bottom first, then the toast at the bottom centre.
 //
-// Inside a canvas, objects are drawn in tree order (parents first, later siblings on top), each object's
-// components in their order: an Image as its rect in its display colour (a fill image shows its fill
-// amount: from the left, from the bottom, or clockwise from the top), a Text or RichText laid out in its rect
-// (rich text in its runs' styles and sizes). A Button's image shows its state: brighter while the pointer is
+// Inside a canvas, elements are drawn where and in the order InterfaceLayout places them: an Image as its
+// rect in its display colour (a fill image shows its fill amount: from the left, from the bottom, or
+// clockwise from the top), a Text or RichText as laid out in its rect (rich text in its runs' styles and
+// sizes). A Button's image shows its state: brighter while the pointer is
 // over it, darker while it is held down (mouse or Submit), greyed and half transparent when not interactable,
 // and ringed while it has the keyboard and gamepad focus.
 //
@@ -36,14 +37,9 @@ class InterfaceRenderer {
   void draw(const Interface& interface, const Input& input, const Toasts& toasts, const SceneView& view,
             const std::vector<const Text*>& worldLabels, const ReferenceFrame& frame);
 
-  // The runs a label draws: a RichText's runs, or the whole text of a plain label, at pixel sizes.
-  static std::vector<StyledRun> runsOf(const Text& label, float pixelsPerPoint);
-
  private:
   void drawLabels(const SceneView& view, const std::vector<const Text*>& labels, const ReferenceFrame& frame);
-  // `tint` is the animation tint of the elements above: a clip's colour track fades an element and all it holds.
-  void drawObject(const GameObject& object, const Rect& parentRect, bool isRoot, const Color& tint,
-                  const ReferenceFrame& frame);
+  void drawElement(const LaidOutElement& element, const ReferenceFrame& frame);
   void drawToast(const Toasts& toasts, const ReferenceFrame& frame);
   Color buttonTint(const GameObject& object, const Color& color) const;
 

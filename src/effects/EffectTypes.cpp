@@ -2,6 +2,7 @@
 
 #include "effects/ZibExplodeGibs.hpp"
 #include "effects/ZibGlobalMusic.hpp"
+#include "effects/ZibHealthBar.hpp"
 #include "effects/ZibIdleAnimation.hpp"
 #include "effects/ZibLookAt.hpp"
 #include "effects/ZibPlaySound.hpp"
@@ -18,4 +19,5 @@ void registerEffectTypes(platform::TypeRegistry& types) {
   types.add<Quorrel::ZibRandomizeTransform>();
   types.add<Quorrel::ZibExplodeGibs>();
   types.add<Quorrel::ZibRemoveAfterTime>();
+  types.add<Quorrel::ZibHealthBar>();
 }
