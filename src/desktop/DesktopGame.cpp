@@ -29,6 +29,7 @@
 #include "desktop/Screenshot.hpp"
 #include "desktop/SdlInputDevices.hpp"
 #include "desktop/SdlWindow.hpp"
+#include "platform/core/FoldingLogSink.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/LogSinks.hpp"
 #include "platform/scene/Engine.hpp"
@@ -120,7 +121,8 @@ bool writable(const std::string& path, std::string& error) {
 
 class DesktopGame {
  public:
-  DesktopGame(const CommandLine& commandLine, Log& log) : commandLine_(commandLine), log_(log) {
+  DesktopGame(const CommandLine& commandLine, Log& log)
+      : commandLine_(commandLine), log_(log), logTail_(commandLine.logTail) {
     if (commandLine.dumpStateFile) log.addSink(logTail_);
   }
   ~DesktopGame() { log_.removeSink(logTail_); }
@@ -276,7 +278,8 @@ std::optional<int> DesktopGame::prepareFilesToWrite(const EngineSetup& setup) {
 }
 
 std::optional<int> DesktopGame::buildEngine(EngineOptions options) {
-  audio_ = std::make_unique<OpenAlOutput>(log_);
+  // With --verbose the sound libraries' own messages about a missing device are shown as well.
+  audio_ = std::make_unique<OpenAlOutput>(log_, commandLine_.verbose);
   opener_ = std::make_unique<SpawnAddressOpener>(log_);
   feed_ = std::make_unique<DesktopInputFeed>(recorder_ ? &*recorder_ : nullptr);
   options.audioOutput = audio_.get();
@@ -308,6 +311,9 @@ std::optional<int> DesktopGame::buildEngine(EngineOptions options) {
     std::cerr << "lanefire: " << error.what() << "\n";
     return 2;
   }
+  // The first scene's sounds may have opened it already; a scene that plays nothing at its start opens it
+  // here, before the first frame, rather than with its first sound in the middle of play.
+  audio_->open();
   return std::nullopt;
 }
 
@@ -427,10 +433,12 @@ int runDesktop(const CommandLine& commandLine) {
   platform::Log log;
   platform::StreamLogSink console(stderr, commandLine.verbose ? platform::LogLevel::Info : platform::LogLevel::Warning);
   platform::RotatingFileLogSink file(platform::RotatingFileLogSink::defaultPath());
+  // The file keeps the events of a long session: no per-frame readouts unless --verbose, repeats folded.
+  platform::FoldingLogSink fileLines(file, commandLine.verbose);
   log.addSink(console);
-  log.addSink(file);
+  log.addSink(fileLines);
   int status = platform::DesktopGame(commandLine, log).run();
-  log.removeSink(file);
+  log.removeSink(fileLines);
   log.removeSink(console);
   return status;
 }

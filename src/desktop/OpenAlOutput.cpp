@@ -1,20 +1,38 @@
 #include "desktop/OpenAlOutput.hpp"
 
 #include <AL/efx.h>
+#include <alsa/asoundlib.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 
 #include "platform/audio/SoundClip.hpp"
 #include "platform/core/Log.hpp"
 
 namespace platform {
 
-OpenAlOutput::OpenAlOutput(Log& log) : log_(&log) {
+namespace {
+
+void ignoreAlsaMessage(const char* /*file*/, int /*line*/, const char* /*function*/, int /*error*/,
+                       const char* /*format*/, ...) {}
+
+}  // namespace
+
+OpenAlOutput::OpenAlOutput(Log& log, bool libraryMessages) : log_(&log), libraryMessages_(libraryMessages) {}
+
+void OpenAlOutput::open() {
+  if (opened_) return;
+  opened_ = true;
+  if (!libraryMessages_) {
+    // OpenAL Soft reads its log level when the first device opens; ALSA's handler stays for the process.
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    snd_lib_error_set_handler(&ignoreAlsaMessage);
+  }
   device_ = alcOpenDevice(nullptr);
   if (device_ == nullptr) {
-    log.warning("No sound device could be opened: the game plays without sound");
+    log_->warning("No sound device could be opened: the game plays without sound");
     return;
   }
   // Only as many voices as the pool uses, all mono, and no effect sends: OpenAL Soft otherwise prepares 256
@@ -23,7 +41,7 @@ OpenAlOutput::OpenAlOutput(Log& log) : log_(&log) {
                                ALC_MAX_AUXILIARY_SENDS, 0, 0};
   context_ = alcCreateContext(device_, attributes);
   if (context_ == nullptr || alcMakeContextCurrent(context_) == ALC_FALSE) {
-    log.warning("The sound device could not be set up: the game plays without sound");
+    log_->warning("The sound device could not be set up: the game plays without sound");
     if (context_ != nullptr) alcDestroyContext(context_);
     context_ = nullptr;
     alcCloseDevice(device_);
@@ -38,7 +56,7 @@ OpenAlOutput::OpenAlOutput(Log& log) : log_(&log) {
     alSource3f(voice.source, AL_POSITION, 0.0f, 0.0f, 0.0f);
   }
   if (alGetError() != AL_NO_ERROR) {
-    log.warning("The sound device gave no voices: the game plays without sound");
+    log_->warning("The sound device gave no voices: the game plays without sound");
     for (Voice& voice : voices_) alDeleteSources(1, &voice.source);
     voices_.clear();
     alcMakeContextCurrent(nullptr);
@@ -46,7 +64,9 @@ OpenAlOutput::OpenAlOutput(Log& log) : log_(&log) {
     context_ = nullptr;
     alcCloseDevice(device_);
     device_ = nullptr;
+    return;
   }
+  if (muted_) alListenerf(AL_GAIN, 0.0f);
 }
 
 OpenAlOutput::~OpenAlOutput() {
@@ -103,6 +123,7 @@ OpenAlOutput::Voice& OpenAlOutput::freeVoice() {
 }
 
 void OpenAlOutput::play(const SoundStart& sound) {
+  open();
   if (context_ == nullptr || sound.clip == nullptr || sound.clip->frames() == 0) return;
   Voice& voice = freeVoice();
   alSourceStop(voice.source);
@@ -129,9 +150,9 @@ void OpenAlOutput::stop(SoundSourceId source) {
 }
 
 void OpenAlOutput::setMuted(bool muted) {
-  if (context_ == nullptr || muted == muted_) return;
+  if (muted == muted_) return;
   muted_ = muted;
-  alListenerf(AL_GAIN, muted ? 0.0f : 1.0f);
+  if (context_ != nullptr) alListenerf(AL_GAIN, muted ? 0.0f : 1.0f);
 }
 
 std::size_t OpenAlOutput::playing() const {

@@ -19,14 +19,19 @@ class Log;
 //   Each sound gets a source from a pool of kSources, so many sounds play at once; when all are busy the
 //   oldest one-shot gives its source up (a loop only when nothing else can).
 // - Pitch, gain and looping are set at the start; setGain() reaches a playing sound.
-// - When no device or context opens, one warning says so and every call does nothing from then on: the
-//   game plays on in silence and never retries.
+// - The device is opened by open(), or by the first play() if nobody called it: the desktop calls it once
+//   the first scene has loaded, so a start that stops on bad data or an unknown scene never touches the
+//   sound system. When no device or context opens, one warning says so and every call does nothing from
+//   then on: the game plays on in silence and never retries.
+// - Unless `libraryMessages`, ALSA's library and OpenAL Soft are told to keep their own complaints (no
+//   card, no "default" device: nine lines on a machine without sound) off stderr, so the game's one
+//   warning is all the player sees; a log level set in ALSOFT_LOGLEVEL is kept.
 // - setMuted() silences everything at once (the window lost the focus) without touching the game's volumes.
 class OpenAlOutput final : public AudioOutput {
  public:
   static constexpr std::size_t kSources = 32;
 
-  explicit OpenAlOutput(Log& log);
+  explicit OpenAlOutput(Log& log, bool libraryMessages = false);
   ~OpenAlOutput() override;
   OpenAlOutput(const OpenAlOutput&) = delete;
   OpenAlOutput& operator=(const OpenAlOutput&) = delete;
@@ -35,6 +40,7 @@ class OpenAlOutput final : public AudioOutput {
   void setGain(SoundSourceId source, float gain) override;
   void stop(SoundSourceId source) override;
 
+  void open();
   void setMuted(bool muted);
   bool available() const { return context_ != nullptr; }
   std::size_t playing() const;
@@ -51,6 +57,8 @@ class OpenAlOutput final : public AudioOutput {
   Voice& freeVoice();
 
   Log* log_;
+  bool libraryMessages_;
+  bool opened_ = false;
   ALCdevice* device_ = nullptr;
   ALCcontext* context_ = nullptr;
   std::vector<Voice> voices_;

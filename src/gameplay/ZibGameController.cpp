@@ -222,8 +222,8 @@ void ZibGameController::update() {
     toasts->show("Level up is called isGameWon value " + platform::toText(isGameWon));
   }
   updateGameScore();
-  log().info("current level " + platform::toText(currentLevel));
-  log().info("shot game controler update ");
+  log().frameInfo("current level " + platform::toText(currentLevel));
+  log().frameInfo("shot game controler update ");
   updateMoveDelay();
   countScoreUp();
 

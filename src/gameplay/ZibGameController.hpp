@@ -271,7 +271,10 @@ class ZibGameController final : public platform::Behaviour, public platform::AdL
 
   // Advertising.
   platform::Routine ShowBannerWhenInitialized();
-  void HandleShowResult(platform::ShowResult result);
+  // The interstitial's result callback. It writes log lines and nothing else, so it takes the log rather
+  // than the controller: the press that asks for the interstitial (NEXT LEVEL) also loads the scene, and
+  // the result comes after this controller is gone.
+  static void HandleShowResult(platform::Log& log, platform::ShowResult result);
 };
 
 }  // namespace Quorrel

@@ -1,5 +1,7 @@
 // The game's advertising: set-up at scene start, the banner kept requested until the service is ready, the
 // interstitial and rewarded video for the result screens, and the listener's reports.
+#include <utility>
+
 #include "gameplay/ZibGameController.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/ObjectRegistry.hpp"
@@ -42,20 +44,22 @@ void ZibGameController::ShowInterstitialAd() {
     log().info("Interstitial ad not ready at the moment! Please try again later!");
     return;
   }
-  ads->show(PublicConstString::interstialFullScreenAd,
-            platform::ShowOptions::bound(*this, &ZibGameController::HandleShowResult));
+  // Not bound to the controller (see HandleShowResult): the log outlives every scene.
+  platform::ShowOptions options;
+  options.resultCallback = [&log = log()](platform::ShowResult result) { HandleShowResult(log, result); };
+  ads->show(PublicConstString::interstialFullScreenAd, std::move(options));
 }
 
-void ZibGameController::HandleShowResult(platform::ShowResult result) {
+void ZibGameController::HandleShowResult(platform::Log& log, platform::ShowResult result) {
   switch (result) {
     case platform::ShowResult::Failed:
-      log().error("The ad failed to be shown.");
+      log.error("The ad failed to be shown.");
       break;
     case platform::ShowResult::Skipped:
-      log().info("The ad was skipped before reaching the end.");
+      log.info("The ad was skipped before reaching the end.");
       break;
     case platform::ShowResult::Finished:
-      log().info("The ad was successfully shown.");
+      log.info("The ad was successfully shown.");
       break;
   }
 }

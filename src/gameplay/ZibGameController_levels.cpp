@@ -61,10 +61,10 @@ void ZibGameController::UpdateKillCount() {
 void ZibGameController::logProgress() {
   const Types::Level* level = currentLevelEntry();
   if (level == nullptr) return;
-  log().info("update settings current level " + platform::toText(currentLevel) + " level limit " +
-             platform::toText(static_cast<std::int64_t>(levels.size()) - 1) + " killCount " +
-             platform::toText(killCount) + " total enemy count " + platform::toText(level->enemyCount) +
-             "boss spawned " + platform::toText(bossSpawned));
+  log().frameInfo("update settings current level " + platform::toText(currentLevel) + " level limit " +
+                  platform::toText(static_cast<std::int64_t>(levels.size()) - 1) + " killCount " +
+                  platform::toText(killCount) + " total enemy count " + platform::toText(level->enemyCount) +
+                  "boss spawned " + platform::toText(bossSpawned));
 }
 
 void ZibGameController::checkLevelWon() {

@@ -21,7 +21,7 @@ volatile std::sig_atomic_t stopRequested = 0;
 }  // namespace
 
 HeadlessRunner::HeadlessRunner(CommandLine commandLine, const platform::TypeRegistry& types)
-    : commandLine_(std::move(commandLine)), types_(&types) {
+    : commandLine_(std::move(commandLine)), types_(&types), logTail_(commandLine_.logTail) {
   log_.addSink(logTail_);
 }
 

@@ -44,7 +44,7 @@ void TimelineFeed::apply(const TimelineEvent& event) {
       input_->post(event.input);
       return;
     case TimelineEvent::Kind::Press:
-      interface_->queuePress(event.text);
+      interface_->queuePress(event.text, "Input timeline event /" + std::to_string(event.index));
       return;
     case TimelineEvent::Kind::AdOutcome:
       if (ads_->showing() == nullptr) {

@@ -90,6 +90,8 @@ void CommandLineReader::addNumbers() {
   addNumber<int>("--fps", 1, 1000, "from 1 to 1000", [this](int fps) { options_.fps = fps; });
   addNumber<std::uint64_t>("--seed", 0, std::numeric_limits<std::uint64_t>::max(), "of 0 or more",
                            [this](std::uint64_t seed) { options_.seed = seed; });
+  addNumber<std::uint64_t>("--log-tail", 0, std::numeric_limits<std::uint64_t>::max(), "of 0 or more",
+                           [this](std::uint64_t lines) { options_.logTail = lines; });
 }
 
 void CommandLineReader::addTexts() {
@@ -203,6 +205,7 @@ std::string CommandLine::usage() {
          "  --input FILE        headless: apply a scripted input timeline (JSON) frame by frame\n"
          "  --record FILE       desktop: write the input timeline of this game to FILE, for --input\n"
          "  --dump-state FILE   write the final state as JSON after the last frame\n"
+         "  --log-tail N        the state dump keeps the log's last N lines (default 10000, 0 keeps all)\n"
          "  --screenshot FILE   desktop: write a PNG of the last frame\n"
          "  --validate          check the data folder (every scene, template, clip and sound, and the\n"
          "                      rules the game relies on) and exit: 0 when sound, 1 with one line per\n"

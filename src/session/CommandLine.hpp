@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "session/LogTail.hpp"
+
 // The program's two game front ends: the window and --headless.
 enum class FrontEnd { Desktop, Headless };
 
@@ -28,6 +30,8 @@ struct CommandLine {
   std::optional<std::string> inputFile;
   std::optional<std::string> recordFile;
   std::optional<std::string> dumpStateFile;
+  // How many of the log's last lines the state dump keeps; 0 keeps them all.
+  std::uint64_t logTail = LogTail::kDefaultKept;
   std::optional<std::string> screenshotFile;
 
   struct Result;

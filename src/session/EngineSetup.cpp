@@ -17,21 +17,42 @@
 #define LANEFIRE_DATA_FROM_EXECUTABLE "../share/lanefire/data"
 #endif
 
-std::string EngineSetup::defaultDataDir() {
+std::vector<std::string> EngineSetup::defaultDataDirs() {
   namespace fs = std::filesystem;
+  std::vector<std::string> dirs;
   std::error_code error;
   fs::path executable = fs::read_symlink("/proc/self/exe", error);
-  if (!error) {
-    fs::path installed = executable.parent_path() / LANEFIRE_DATA_FROM_EXECUTABLE;
-    if (fs::is_directory(installed, error)) return installed.lexically_normal().string();
+  if (!error) dirs.push_back((executable.parent_path() / LANEFIRE_DATA_FROM_EXECUTABLE).lexically_normal().string());
+  dirs.emplace_back(LANEFIRE_DATA_DIR);
+  return dirs;
+}
+
+std::optional<std::string> EngineSetup::firstDataDir(const std::vector<std::string>& tried, std::string& error) {
+  std::string list;
+  for (const std::string& dir : tried) {
+    std::error_code missing;
+    if (std::filesystem::is_directory(dir, missing)) return dir;
+    list += (list.empty() ? "" : ", ") + dir;
   }
-  return LANEFIRE_DATA_DIR;
+  error = "no data folder found (tried " + list + "); name the game's data folder with --data DIR";
+  return std::nullopt;
+}
+
+std::string EngineSetup::defaultDataDir() {
+  std::string unused;
+  return firstDataDir(defaultDataDirs(), unused).value_or(LANEFIRE_DATA_DIR);
 }
 
 EngineSetup EngineSetup::fromCommandLine(const CommandLine& commandLine, std::uint64_t defaultSeed) {
   EngineSetup setup;
   platform::EngineOptions& options = setup.options;
-  options.dataDir = commandLine.dataDir ? *commandLine.dataDir : defaultDataDir();
+  if (commandLine.dataDir) {
+    options.dataDir = *commandLine.dataDir;
+  } else if (std::optional<std::string> found = firstDataDir(defaultDataDirs(), setup.error)) {
+    options.dataDir = *found;
+  } else {
+    return setup;
+  }
   // The default path makes its folder, so it is asked for only when no other file is named.
   options.settingsPath = commandLine.settingsPath ? *commandLine.settingsPath : platform::SettingsStore::defaultPath();
   // A device or a FIFO in the settings file's place is never opened (a FIFO would block) nor moved aside.

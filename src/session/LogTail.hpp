@@ -7,16 +7,18 @@
 
 #include "platform/core/Log.hpp"
 
-// A log sink for the state dump: it counts the lines of each level and keeps the last kKept of them. The
-// game writes info lines every frame, so the lines live in a ring whose strings are reused: after the first
-// kKept lines, a line costs no allocation unless it is longer than the one it replaces.
+// A log sink for the state dump: it counts the lines of each level over the whole run and keeps the last
+// `kept` of them with their frames (0 keeps every line). The game writes info lines every frame, so once
+// the tail is full the lines live in a ring whose strings are reused: a line then costs no allocation unless
+// it is longer than the one it replaces.
 class LogTail final : public platform::LogSink {
  public:
-  static constexpr std::size_t kKept = 200;
+  static constexpr std::size_t kDefaultKept = 10'000;
 
-  LogTail() { ring_.resize(kKept); }
+  explicit LogTail(std::size_t kept = kDefaultKept) : kept_(kept) {}
 
   void write(platform::LogLevel level, std::string_view text) override;
+  void write(const platform::LogEntry& entry) override;
 
   std::size_t count(platform::LogLevel level) const { return counts_[static_cast<std::size_t>(level)]; }
   std::size_t total() const { return total_; }
@@ -24,7 +26,8 @@ class LogTail final : public platform::LogSink {
   std::vector<platform::LogLine> lines() const;
 
  private:
-  std::vector<platform::LogLine> ring_;
+  std::size_t kept_;
+  std::vector<platform::LogLine> lines_;
   std::size_t total_ = 0;
   std::array<std::size_t, 3> counts_{};
 };

@@ -14,6 +14,7 @@ platform::Json dumpObject(const platform::GameObject& object) {
   const platform::Transform& transform = object.transform();
   entry["position"] = platform::FieldCodec<platform::Vec3>::write(transform.position());
   entry["rotation"] = platform::FieldCodec<platform::Vec3>::write(transform.eulerAngles());
+  entry["scale"] = platform::FieldCodec<platform::Vec3>::write(transform.lossyScale());
   entry["parent"] = transform.parent() != nullptr ? Json(transform.parent()->gameObject().name()) : Json(nullptr);
   Json components = Json::array();
   for (const auto& component : object.components()) {

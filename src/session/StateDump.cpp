@@ -1,5 +1,6 @@
 #include "session/StateDump.hpp"
 
+#include "actors/ZibEnemy.hpp"
 #include "platform/scene/Engine.hpp"
 #include "session/LogTail.hpp"
 #include "session/ObjectDump.hpp"
@@ -24,7 +25,8 @@ Json settingsJson(const platform::SettingsStore& settings) {
 Json logJson(const LogTail& log) {
   Json lines = Json::array();
   for (const platform::LogLine& line : log.lines()) {
-    lines.push_back({{"level", std::string(platform::levelName(line.level))}, {"text", line.text}});
+    lines.push_back(
+        {{"frame", line.frame}, {"level", std::string(platform::levelName(line.level))}, {"text", line.text}});
   }
   return {{"info", log.count(platform::LogLevel::Info)},
           {"warning", log.count(platform::LogLevel::Warning)},
@@ -51,12 +53,21 @@ Json soundsJson(const platform::HeadlessAudioOutput* audio) {
       const platform::HeadlessAudioOutput::Play& play = all[i];
       plays.push_back({{"frame", play.frame},
                        {"clip", play.clip},
+                       {"object", play.object},
                        {"pitch", platform::floatJson(play.pitch)},
                        {"volume", platform::floatJson(play.volume)},
                        {"loop", play.loop}});
     }
   }
   return {{"count", count}, {"plays", std::move(plays)}};
+}
+
+Json sceneLoadsJson(const platform::World& world) {
+  Json loads = Json::array();
+  for (const platform::World::SceneLoad& load : world.sceneLoads()) {
+    loads.push_back({{"frame", load.frame}, {"scene", load.scene}});
+  }
+  return loads;
 }
 
 }  // namespace
@@ -68,10 +79,12 @@ Json StateDump::build(platform::Engine& engine, std::int64_t framesRun, const Lo
   const platform::SystemServices& system = engine.system();
   Json dump = Json::object();
   dump["scene"] = world.sceneName();
+  dump["sceneLoads"] = sceneLoadsJson(world);
   dump["frame"] = framesRun;
   dump["time"] = clock.time();
   dump["timeScale"] = platform::floatJson(clock.timeScale());
   dump["objects"] = dumpObjects(world.objects());
+  dump["enemySpeedMultiplier"] = platform::floatJson(Quorrel::ZibEnemy::speedMultiplier);
   dump["selected"] = selected != nullptr ? Json(selected->name()) : Json(nullptr);
   dump["settings"] = settingsJson(engine.settings());
   dump["log"] = logJson(log);

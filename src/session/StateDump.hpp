@@ -10,17 +10,20 @@ class Engine;
 }
 class LogTail;
 
-// The state dump of a headless run (--dump-state FILE): one JSON document of the game's final state, for
-// tests and for comparing runs.
+// The state dump (--dump-state FILE): one JSON document of the game's final state, for tests and for
+// checking a run from its dump alone. docs/ARCHITECTURE.md describes every key:
 //
-//   scene, frame (frames run), time (scaled game seconds), timeScale,
-//   objects    every object in creation order (see ObjectDump),
+//   scene, sceneLoads ([{"frame", "scene"}], the start's at frame -1), frame (frames run), time (scaled
+//   game seconds), timeScale,
+//   objects    every object in creation order, placed in the world (see ObjectDump),
+//   enemySpeedMultiplier  the walk multiplier the enemies share,
 //   selected   the name of the event system's selected element, or null,
 //   settings   {key: {"type": "int" | "float", "value": …}} for every stored key,
-//   log        {"info", "warning", "error": line counts, "lines": the last 200 [{"level", "text"}]},
+//   log        {"info", "warning", "error": line counts over the whole run, "lines": the lines the tail
+//              kept (--log-tail) [{"frame", "level", "text"}]},
 //   toasts     every toast posted, in order, repeats in a row folded: [{"text", "frame", "lastFrame",
 //              "count"}], and toastsDropped (the oldest entries let go past the history's limit),
-//   sounds     {"count", "plays": the last 200 [{"frame", "clip", "pitch", "volume", "loop"}]},
+//   sounds     {"count", "plays": the last 200 [{"frame", "clip", "object", "pitch", "volume", "loop"}]},
 //   ads        the simulated service's set-up, banner, advertisement up and every request and result,
 //   platform, opened and refused addresses, quit.
 //

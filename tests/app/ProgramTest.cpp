@@ -59,6 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
         ProgramCase{"noData", {"--headless", "--settings", "@settings", "--data", "/nonexistent/lanefire"}, 2,
                     "/nonexistent/lanefire: /: no such data folder"},
         ProgramCase{"helpNamesValidate", {"--help"}, 0, "  --validate "},
+        ProgramCase{"helpNamesLogTail", {"--help"}, 0, "  --log-tail N "},
         ProgramCase{"validateTakesNoRunOption", {"--validate", "--data", LANEFIRE_DATA_DIR, "--frames", "3"}, 2,
                     "--validate checks the data and plays nothing: it takes --data only, not --frames"},
         ProgramCase{"validateWithoutDataFolder", {"--validate", "--data", "/nonexistent/lanefire"}, 1,

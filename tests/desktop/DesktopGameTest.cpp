@@ -529,6 +529,44 @@ INSTANTIATE_TEST_SUITE_P(Drivers, DesktopSoundTest,
                                            SoundCase{"NoDevice", "no-such-driver", 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Without a sound device (no ALSOFT_DRIVERS, and on a machine with no sound card: this test's container) the
+// sound libraries would print their own complaints; only the game's one warning may reach the player, and a
+// start refused for an unknown scene says only that. On a machine with a sound device the start is silent.
+TEST_F(DesktopGameTest, WithoutASoundDeviceOnlyTheGamesOwnWordsReachTheTerminal) {
+  auto environment = this->environment();
+  environment.erase("ALSOFT_DRIVERS");
+  const std::string warning = "warning: No sound device could be opened: the game plays without sound\n";
+  auto game = start({"--frames", "3"}, environment);
+  EXPECT_EQ(game->wait(), 0) << game->output();
+  EXPECT_TRUE(game->output().empty() || game->output() == warning) << game->output();
+
+  auto refused = start({"--frames", "3", "--scene", "Nowhere"}, environment);
+  EXPECT_EQ(refused->wait(), 2) << refused->output();
+  EXPECT_EQ(refused->output(), "lanefire: " + (data() / "scenes.json").string() +
+                                   ": /scenes: scene \"Nowhere\" is not in the scene list\n");
+}
+
+// The log file keeps the events of a session, not the controller's readouts of every frame, unless asked.
+TEST_F(DesktopGameTest, TheLogFileKeepsPerFrameReadoutsOnlyWhenVerbose) {
+  const std::filesystem::path file = folder_.path() / "state" / "lanefire" / "lanefire.log";
+  for (const bool verbose : {false, true}) {
+    SCOPED_TRACE(verbose ? "verbose" : "normal");
+    std::filesystem::remove(file);
+    std::vector<std::string> argv{LANEFIRE_EXE, "--data",     LANEFIRE_DATA_DIR, "--settings", settings(),
+                                  "--scene",    "GameScreen", "--frames",        "30"};
+    if (verbose) argv.push_back("--verbose");
+    Child game(argv, environment());
+    ASSERT_EQ(game.wait(), 0) << game.output();
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string lines = text.str();
+    EXPECT_NE(lines.find("info: First frame drawn"), std::string::npos) << lines;
+    EXPECT_EQ(lines.find("info: current level 1\n") != std::string::npos, verbose) << lines;
+    EXPECT_EQ(lines.find("info: shot game controler update \n") != std::string::npos, verbose) << lines;
+  }
+}
+
 // ---- Without a display.
 
 TEST(DesktopNoDisplay, ExitsWithOneAndAMessageThatNamesHeadless) {

@@ -155,7 +155,10 @@ TEST_F(MenuFlowTest, AndroidBackKeyRatesThenQuitsOnTheSecondPress) {
                                                "count": 1}])"));
   EXPECT_EQ(state["quit"], true);
   EXPECT_EQ(state["frame"], 201);
-  EXPECT_EQ(state["log"]["lines"].back()["text"], "Quite");
+  EXPECT_EQ(state["log"]["lines"].back(), Json::parse(R"({"frame": 200, "level": "info", "text": "Quite"})"));
+  EXPECT_EQ(state["sceneLoads"], Json::parse(R"([{"frame": -1, "scene": "MenuScreen"},
+                                                 {"frame": 5, "scene": "RateUsScreen"},
+                                                 {"frame": 14, "scene": "MenuScreen"}])"));
   // The menu was loaded twice and the music went on from the first load: one play, never restarted.
   std::vector<Json> music = playsOf(state, "music");
   ASSERT_EQ(music.size(), 1u) << state["sounds"];
@@ -172,6 +175,7 @@ TEST_F(MenuFlowTest, PlayStartsTheGameWithTheMusicKept) {
   EXPECT_EQ(playsOf(state, "music").size(), 1u) << state["sounds"];
   ASSERT_EQ(playsOf(state, "click").size(), 1u) << state["sounds"];
   EXPECT_EQ(playsOf(state, "click")[0]["frame"], 4);
+  EXPECT_EQ(playsOf(state, "click")[0]["object"], "Music");
 }
 
 TEST_F(MenuFlowTest, SoundToggleStaysOffAcrossARestart) {

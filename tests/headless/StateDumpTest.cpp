@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "actors/ZibEnemy.hpp"
 #include "headless/HeadlessFixture.hpp"
 #include "platform/animation/AnimationPlayer.hpp"
 #include "platform/audio/AudioPlayer.hpp"
@@ -75,7 +76,9 @@ Json sceneObjects() {
         {"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "offset": [540, 310],
          "size": [200, 100]},
         {"type": "Image", "color": [1, 0, 0, 1], "fillAmount": 0.25}, {"type": "Button"}]},
-      {"name": "Title", "components": [{"type": "Text", "text": "Lanefire"}]}]}
+      {"name": "Title", "components": [{"type": "Text", "text": "Lanefire"}]}]},
+    {"name": "Big", "transform": {"scale": [2, 1, 0.5]},
+     "children": [{"name": "Small", "transform": {"scale": [1, 3, 0.5]}}]}
   ])");
 }
 
@@ -88,6 +91,11 @@ const Json& componentOf(const Json& object, const std::string& type) {
 }
 
 TEST(HeadlessDump, HoldsEveryPartOfTheFinalState) {
+  // The enemies' walk multiplier belongs to their class, not to a scene: the dump reads the shared value.
+  struct Restore {
+    ~Restore() { Quorrel::ZibEnemy::speedMultiplier = 1.0f; }
+  } restore;
+  Quorrel::ZibEnemy::speedMultiplier = 0.25f;
   DataFolder data;
   data.scene("Report", sceneObjects());
   // Tab gives the first control the focus.
@@ -96,7 +104,8 @@ TEST(HeadlessDump, HoldsEveryPartOfTheFinalState) {
   // Before the runner, which writes to it until the engine is gone.
   platform::LogCapture quiet;
   HeadlessRunner runner(headlesstest::commandLine({"--headless", "--frames", "1000", "--data", data.path(), "--input",
-                                                   data.path("timeline.json"), "--dump-state", data.path("dump.json")}),
+                                                   data.path("timeline.json"), "--dump-state", data.path("dump.json"),
+                                                   "--log-tail", "200"}),
                         headlesstest::gameTypesWith<Reporter>());
   runner.log().addSink(quiet);
   ASSERT_EQ(runner.run(), 0) << runner.error();
@@ -104,20 +113,22 @@ TEST(HeadlessDump, HoldsEveryPartOfTheFinalState) {
 
   std::vector<std::string> keys;
   for (const auto& [key, value] : dump.items()) keys.push_back(key);
-  EXPECT_EQ(keys, (std::vector<std::string>{"ads", "frame", "log", "objects", "opened", "platform", "quit", "refused",
-                                            "scene", "selected", "settings", "sounds", "time", "timeScale", "toasts",
-                                            "toastsDropped"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"ads", "enemySpeedMultiplier", "frame", "log", "objects", "opened",
+                                            "platform", "quit", "refused", "scene", "sceneLoads", "selected",
+                                            "settings", "sounds", "time", "timeScale", "toasts", "toastsDropped"}));
   EXPECT_EQ(dump["scene"], "Report");
   // The quitting frame is the last one run.
   EXPECT_EQ(dump["frame"], kQuitAt + 1);
   EXPECT_EQ(dump["quit"], true);
   EXPECT_EQ(dump["timeScale"], 1.0);
+  EXPECT_EQ(dump["sceneLoads"], Json::parse(R"([{"frame": -1, "scene": "Report"}])"));
+  EXPECT_EQ(dump["enemySpeedMultiplier"], 0.25);
 
   // Objects in creation order, the removed one gone; references by the name of their object, or null.
   std::vector<std::string> names;
   for (const Json& object : dump["objects"]) names.push_back(object["name"]);
   EXPECT_EQ(names, (std::vector<std::string>{"Reporter", "Holder", "Target", "Ball", "Spinner", "Model", "Canvas",
-                                             "Play", "Title"}));
+                                             "Play", "Title", "Big", "Small"}));
   const Json& objects = dump["objects"];
   const Json& reporter = componentOf(objects[0], "Reporter");
   EXPECT_EQ(reporter["keep"], "Target");
@@ -127,6 +138,8 @@ TEST(HeadlessDump, HoldsEveryPartOfTheFinalState) {
   EXPECT_EQ(objects[2]["active"], true);
   EXPECT_EQ(objects[2]["position"], Json::parse("[11, 2, 3]"));  // world position
   EXPECT_EQ(objects[2]["rotation"], Json::parse("[0, 0, 0]"));
+  EXPECT_EQ(objects[2]["scale"], Json::parse("[1, 1, 1]"));
+  EXPECT_EQ(objects[10]["scale"], Json::parse("[2, 3, 0.25]"));  // world scale, the parent's times its own
 
   // Built-in components with their state.
   const Json& audio = componentOf(objects[0], "AudioPlayer");
@@ -146,17 +159,19 @@ TEST(HeadlessDump, HoldsEveryPartOfTheFinalState) {
   EXPECT_EQ(componentOf(objects[8], "Text")["text"], "Lanefire");
   EXPECT_EQ(dump["selected"], "Play");
 
-  // Toasts in order with a run of repeats folded; the last 200 sounds of all those played.
+  // Toasts in order with a run of repeats folded; the last 200 sounds of all those played, each with the
+  // object whose audio player played it.
   EXPECT_EQ(dump["toasts"], Json::parse(R"([{"text": "Saved", "frame": 1, "lastFrame": 2, "count": 2},
                                             {"text": "Level 2", "frame": 3, "lastFrame": 3, "count": 1},
                                             {"text": "Saved", "frame": 4, "lastFrame": 4, "count": 1}])"));
   EXPECT_EQ(dump["sounds"]["count"], kQuitAt + 1);
   const Json& plays = dump["sounds"]["plays"];
   ASSERT_EQ(plays.size(), 200u);
-  EXPECT_EQ(plays[0], Json::parse(R"({"frame": 6, "clip": "click", "pitch": 1.5, "volume": 0.5, "loop": false})"));
+  EXPECT_EQ(plays[0], Json::parse(R"({"frame": 6, "clip": "click", "object": "Reporter", "pitch": 1.5,
+                                       "volume": 0.5, "loop": false})"));
   EXPECT_EQ(plays[199]["frame"], kQuitAt);
 
-  // Line counts by level and the last 200 lines.
+  // Line counts by level over the whole run, and the last 200 lines (as --log-tail asks) with their frames.
   const Json& log = dump["log"];
   EXPECT_GE(log["info"].get<int>(), 250);
   std::string warnings;
@@ -167,9 +182,9 @@ TEST(HeadlessDump, HoldsEveryPartOfTheFinalState) {
   EXPECT_EQ(log["warning"], 2) << warnings;
   EXPECT_EQ(log["error"], 1) << warnings;
   ASSERT_EQ(log["lines"].size(), 200u);
-  EXPECT_EQ(log["lines"][0], Json::parse(R"({"level": "info", "text": "line 52"})"));
-  EXPECT_EQ(log["lines"][198], Json::parse(R"({"level": "warning", "text": "last warning"})"));
-  EXPECT_EQ(log["lines"][199], Json::parse(R"({"level": "error", "text": "last error"})"));
+  EXPECT_EQ(log["lines"][0], Json::parse(R"({"frame": 205, "level": "info", "text": "line 52"})"));
+  EXPECT_EQ(log["lines"][198], Json::parse(R"({"frame": 205, "level": "warning", "text": "last warning"})"));
+  EXPECT_EQ(log["lines"][199], Json::parse(R"({"frame": 205, "level": "error", "text": "last error"})"));
 
   EXPECT_EQ(dump["opened"], Json::parse(R"(["https://example.org/store"])"));
   EXPECT_EQ(dump["refused"], Json::parse(R"(["file:///etc/passwd"])"));

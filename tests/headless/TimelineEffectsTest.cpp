@@ -177,6 +177,25 @@ TEST(HeadlessRun, TheQuittingFrameIsTheLastAndIsCounted) {
   EXPECT_EQ(dump["quit"], true);
 }
 
+// A script that presses nothing has gone wrong: the press that found no control is a warning naming its
+// event (the bot's presses stay info lines), written in the frame it applied in.
+TEST(HeadlessRun, APressThatFindsNoControlIsAWarningNamingItsEvent) {
+  DataFolder data;
+  data.scene("Field", headlesstest::playfield(
+                          "Probe", Json::array({{{"name", "Probe"}, {"components", {{{"type", "Probe"}}}}}})));
+  data.write("timeline.json", R"([{"frame": 3, "press": "ButtonPlay"}, {"frame": 40, "press": "Nobody"}])");
+  InProcessRun run({"--headless", "--frames", "50", "--data", data.path(), "--input", data.path("timeline.json")});
+  ASSERT_EQ(run.go(), 0) << run.runner.error();
+  EXPECT_TRUE(run.journalHas("3 Play"));
+  std::vector<std::string> warnings;
+  for (const platform::LogLine& line : run.log.lines()) {
+    if (line.level == platform::LogLevel::Warning) warnings.push_back(std::to_string(line.frame) + " " + line.text);
+  }
+  EXPECT_EQ(warnings, (std::vector<std::string>{
+                          "40 Input timeline event /1: press of \"Nobody\": no active, interactable control of that "
+                          "name"}));
+}
+
 TEST(HeadlessRun, AStopEndsTheRunAfterItsFrameWithTheDump) {
   DataFolder data;
   data.scene("Field", headlesstest::playfield(""));

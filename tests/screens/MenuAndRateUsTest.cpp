@@ -179,7 +179,7 @@ TEST_F(MenuAndRateUsTest, ComingSoonAsksForTwoInterstitialsPerMenuVisitAndAlways
     menu().commingSoonMessage();
     frames(2);  // the shown advertisement ends, so the next one could be shown
   }
-  EXPECT_EQ(adRequests("show"), (Strings{"video: without options", "video: without options"}));
+  EXPECT_EQ(adRequests("show"), (Strings{"video without options", "video without options"}));
   EXPECT_EQ(menu().NoofAdShows, 2);
   EXPECT_EQ(toastHistory(), Strings(3, "This Feature Comming Soon!!"));
 
@@ -214,7 +214,7 @@ TEST_F(MenuAndRateUsTest, InterstitialReadinessIsThatOfTheDefaultPlacement) {
     Strings shows;
   };
   for (const Case& test : {
-           Case{"default ready, interstitial not", true, false, {"video: without options: no fill"}},
+           Case{"default ready, interstitial not", true, false, {"video without options: no fill"}},
            Case{"interstitial ready, default not", false, true, {}},
        }) {
     SCOPED_TRACE(test.name);

@@ -14,6 +14,7 @@
 namespace screenstest {
 namespace {
 
+using platform::ShowResult;
 using Quorrel::ZibGameController;
 using Strings = std::vector<std::string>;
 
@@ -176,6 +177,50 @@ TEST_F(ResultScreensTest, FirstWinOnAFreshInstallationLeadsToTheNextLevel) {
   EXPECT_EQ(ZibGameController::Instance->currentLevel, 2);
 }
 
+// NEXT LEVEL asks for the interstitial and loads the scene in one press, so the controller that asked is
+// gone before the result comes. The result is still logged, at its level; a controller registered by then
+// hears the same advertisement as the service's listener, after the result's line. No outcome changes the
+// level played.
+TEST_F(ResultScreensTest, TheNextLevelInterstitialReportsItsResultAfterTheControllerThatAskedIsGone) {
+  struct Case {
+    ShowResult outcome;
+    bool listenerRegistered;
+    Strings lines;
+  };
+  const std::string finished = "info: The ad was successfully shown.";
+  const std::string skipped = "info: The ad was skipped before reaching the end.";
+  const std::string failed = "error: The ad failed to be shown.";
+  for (const Case& c : {Case{ShowResult::Finished, false, {finished}}, Case{ShowResult::Skipped, false, {skipped}},
+                        Case{ShowResult::Failed, false, {failed}},
+                        Case{ShowResult::Finished, true, {finished, "info: Rewarded video ads restart OnAdFinished"}},
+                        Case{ShowResult::Skipped, true, {skipped}},
+                        Case{ShowResult::Failed, true, {failed, "warning: The ad did not finish due to an error."}}}) {
+    SCOPED_TRACE(::testing::Message() << platform::showResultName(c.outcome) << " listener " << c.listenerRegistered);
+    start("GameScreen");
+    engine().ads().setAutomaticOutcome(std::nullopt);
+    openWonScreen();
+    const platform::Ref<ZibGameController> asker = ZibGameController::Instance;
+    won().playNextLevel();
+    frames(1);  // the game scene is loaded again: its new controller has not started yet
+    ASSERT_FALSE(asker);
+    if (c.listenerRegistered) frames(1);
+    ASSERT_EQ(engine().ads().listenerCount(), c.listenerRegistered ? 1u : 0u);
+    const std::size_t from = capture_.lines().size();
+    ASSERT_TRUE(engine().ads().completeShow(c.outcome));
+    frames(1);
+    Strings adLines;
+    for (std::size_t i = from; i < capture_.lines().size(); ++i) {
+      const platform::LogLine& line = capture_.lines()[i];
+      if (line.text.find(" ad") != std::string::npos) {
+        adLines.push_back(std::string(platform::levelName(line.level)) + ": " + line.text);
+      }
+    }
+    EXPECT_EQ(adLines, c.lines);
+    EXPECT_EQ(ZibGameController::Instance->currentLevel, 2);
+    EXPECT_EQ(stored("usr_curr_level"), 2);
+  }
+}
+
 TEST_F(ResultScreensTest, ExitButtonsReachTheMenuAtTheTimeScaleTheyFound) {
   for (const bool wonScreen : {true, false}) {
     SCOPED_TRACE(wonScreen ? "level won" : "game over");
@@ -285,7 +330,7 @@ INSTANTIATE_TEST_SUITE_P(
                         {"sound click | scale 0 | ads 0 | level 1 | restart False | coins 3 | stored 2",
                          "sound levelup | scale 0 | ads 1 | level 2 | restart False | coins 3 | stored 2",
                          "hidden | scale 0 | ads 1 | level 2 | restart False | coins 3 | stored 2"},
-                        {"video: with a result callback"},
+                        {"video with options"},
                         false,
                         2},
         // Pays first, then asks for the video, refreshes, clicks, hides and loads.
@@ -297,7 +342,7 @@ INSTANTIATE_TEST_SUITE_P(
                          "sound levelup | scale 0 | ads 1 | level 2 | restart True | coins 6 | stored 2",
                          "sound click | scale 0 | ads 1 | level 2 | restart True | coins 6 | stored 2",
                          "hidden | scale 0 | ads 1 | level 2 | restart True | coins 6 | stored 2"},
-                        {"rewardedVideo: without options"},
+                        {"rewardedVideo without options"},
                         false,
                         2},
         // The same, but the screen stays up.
@@ -308,7 +353,7 @@ INSTANTIATE_TEST_SUITE_P(
                         {kRewardedRestart + "coins 6 | stored 2",
                          "sound levelup | scale 0 | ads 1 | level 2 | restart True | coins 6 | stored 2",
                          "sound click | scale 0 | ads 1 | level 2 | restart True | coins 6 | stored 2"},
-                        {"rewardedVideo: without options"},
+                        {"rewardedVideo without options"},
                         true,
                         2},
         // Clicks, then steps the stored level back, without advertisement.
@@ -327,7 +372,7 @@ INSTANTIATE_TEST_SUITE_P(
                         true,
                         {kRewardedRestart + "coins 0 | stored 1",
                          "hidden | scale 0 | ads 1 | level 1 | restart True | coins 0 | stored 1"},
-                        {"rewardedVideo: without options"},
+                        {"rewardedVideo without options"},
                         false,
                         std::nullopt},
         // With no video to show, the controller reloads the running scene at once and the screen's own load
@@ -361,12 +406,12 @@ TEST_F(ResultScreensTest, RestartWithGemSpendsOneDiamondOrFallsBackToTheVideo) {
                 std::nullopt,
                 std::nullopt,
                 {video, "hidden | scale 0 | ads 1 | level 1 | restart True | coins 0 | stored 1"},
-                {"rewardedVideo: without options"}},
+                {"rewardedVideo without options"}},
            Case{"zero",
                 0,
                 0,
                 {video, "hidden | scale 0 | ads 1 | level 1 | restart True | coins 0 | stored 1"},
-                {"rewardedVideo: without options"}},
+                {"rewardedVideo without options"}},
            Case{"three", 3, 2, {"hidden | scale 0 | ads 0 | level 1 | restart False | coins 0 | stored 1"}, {}},
            Case{"one", 1, 0, {"hidden | scale 0 | ads 0 | level 1 | restart False | coins 0 | stored 1"}, {}},
        }) {

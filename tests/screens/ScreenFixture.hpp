@@ -157,11 +157,16 @@ class ScreenFixture : public testsupport::EngineFixture {
     for (const auto& play : audio_.recorder.plays()) clips.push_back(play.clip);
     return clips;
   }
-  // The advertising requests of one operation ("show", "initialize", …), as "placement: detail".
+  // The advertising requests of one operation ("show", "initialize", …), as "placement: detail", a show
+  // as "placement with options" or "placement without options", then ": detail" if it has one.
   std::vector<std::string> adRequests(const std::string& operation) {
     std::vector<std::string> found;
     for (const auto& request : engine_->ads().requests()) {
-      if (request.operation == operation) found.push_back(request.placement + ": " + request.detail);
+      if (request.operation != operation) continue;
+      std::string entry = request.placement;
+      if (request.withOptions) entry += *request.withOptions ? " with options" : " without options";
+      if (!request.detail.empty() || !request.withOptions) entry += ": " + request.detail;
+      found.push_back(entry);
     }
     return found;
   }

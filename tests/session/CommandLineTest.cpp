@@ -43,6 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"--seed", "18446744073709551616"},
                  "--seed needs a whole number of 0 or more, not \"18446744073709551616\""},
         LineCase{"framesEmpty", {"--frames", ""}, "--frames needs a whole number of 0 or more, not \"\""},
+        LineCase{"logTailNegative", {"--log-tail", "-1"}, "--log-tail needs a whole number of 0 or more, not \"-1\""},
         LineCase{"optionAsValue",
                  {"--frames", "--headless"},
                  "--frames needs a whole number of 0 or more, not \"--headless\""},
@@ -71,7 +72,7 @@ TEST(CommandLine, EachOptionReachesItsFieldWithItsValueAsWrittenAndTheLastOfARep
   CommandLine::Result result =
       CommandLine::parse(words("--headless --verbose --autoplay -h --version --frames 7 --fps 30 --fps 45 --seed "
                                "18446744073709551615 --settings :memory: --data [a,b] --scene --help --platform ios "
-                               "--input i.json --record r.json --dump-state o.json --screenshot s.png"));
+                               "--input i.json --record r.json --dump-state o.json --log-tail 0 --screenshot s.png"));
   ASSERT_EQ(result.error, "");
   const CommandLine& options = result.options;
   EXPECT_TRUE(options.headless && options.verbose && options.autoplay && options.help && options.version);
@@ -87,6 +88,7 @@ TEST(CommandLine, EachOptionReachesItsFieldWithItsValueAsWrittenAndTheLastOfARep
   EXPECT_EQ(options.inputFile, "i.json");
   EXPECT_EQ(options.recordFile, "r.json");
   EXPECT_EQ(options.dumpStateFile, "o.json");
+  EXPECT_EQ(options.logTail, 0u);
   EXPECT_EQ(options.screenshotFile, "s.png");
 
   CommandLine defaults = CommandLine::parse({"--validate"}).options;
@@ -94,6 +96,7 @@ TEST(CommandLine, EachOptionReachesItsFieldWithItsValueAsWrittenAndTheLastOfARep
   EXPECT_FALSE(defaults.headless || defaults.help || defaults.autoplay);
   EXPECT_EQ(defaults.fps, 60);
   EXPECT_FALSE(defaults.frames || defaults.seed || defaults.scene || defaults.dataDir);
+  EXPECT_EQ(defaults.logTail, 10'000u);
 }
 
 struct RefusalCase {

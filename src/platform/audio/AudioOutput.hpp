@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace platform {
 
@@ -12,6 +13,8 @@ using SoundSourceId = std::uint64_t;
 struct SoundStart {
   SoundSourceId source = 0;
   const SoundClip* clip = nullptr;
+  // The name of the object whose audio player plays it.
+  std::string_view object;
   float pitch = 1.0f;
   // As the game asked for it: the audio player's volume (times the one-shot's scale).
   float volume = 1.0f;

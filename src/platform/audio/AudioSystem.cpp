@@ -4,6 +4,7 @@
 
 #include "platform/audio/AudioPlayer.hpp"
 #include "platform/audio/SoundClip.hpp"
+#include "platform/core/GameObject.hpp"
 #include "platform/core/ObjectRegistry.hpp"
 
 namespace platform {
@@ -48,6 +49,7 @@ SoundSourceId AudioSystem::start(AudioPlayer& player, const SoundClip& clip, flo
     SoundStart sound;
     sound.source = voice.source;
     sound.clip = &clip;
+    sound.object = player.gameObject().name();
     sound.pitch = pitch;
     sound.volume = AudioPlayer::clampVolume(player.volume() * voice.volumeScale);
     sound.gain = gainOf(voice);

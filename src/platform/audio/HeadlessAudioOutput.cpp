@@ -6,8 +6,8 @@
 namespace platform {
 
 void HeadlessAudioOutput::play(const SoundStart& sound) {
-  plays_.push_back({sound.frame, sound.clip != nullptr ? sound.clip->name() : std::string(), sound.pitch, sound.volume,
-                    sound.loop, sound.source});
+  plays_.push_back({sound.frame, sound.clip != nullptr ? sound.clip->name() : std::string(), std::string(sound.object),
+                    sound.pitch, sound.volume, sound.loop, sound.source});
   gains_[sound.source] = sound.gain;
 }
 
@@ -33,6 +33,7 @@ Json HeadlessAudioOutput::toJson() const {
   for (const Play& play : plays_) {
     list.push_back({{"frame", play.frame},
                     {"clip", play.clip},
+                    {"object", play.object},
                     {"pitch", floatJson(play.pitch)},
                     {"volume", floatJson(play.volume)},
                     {"loop", play.loop}});

@@ -11,13 +11,14 @@
 namespace platform {
 
 // The back end of the headless runner and the tests: nothing is heard, every play is recorded (frame,
-// clip name, pitch, volume, loop) in the order the game started them, and the sources still sounding are
-// kept with their gains.
+// clip name, the playing object's name, pitch, volume, loop) in the order the game started them, and the
+// sources still sounding are kept with their gains.
 class HeadlessAudioOutput final : public AudioOutput {
  public:
   struct Play {
     std::int64_t frame = 0;
     std::string clip;
+    std::string object;
     float pitch = 1.0f;
     float volume = 1.0f;
     bool loop = false;
@@ -35,7 +36,7 @@ class HeadlessAudioOutput final : public AudioOutput {
   float gain(SoundSourceId source) const;
   void clear();
 
-  // The plays for the state dump: [{"frame", "clip", "pitch", "volume", "loop"}, …].
+  // Every play: [{"frame", "clip", "object", "pitch", "volume", "loop"}, …].
   nlohmann::json toJson() const;
 
  private:

@@ -18,6 +18,8 @@ std::string_view levelName(LogLevel level) {
 
 void LogCapture::write(LogLevel level, std::string_view text) { lines_.push_back({level, std::string(text)}); }
 
+void LogCapture::write(const LogEntry& entry) { lines_.push_back({entry.level, std::string(entry.text), entry.frame}); }
+
 std::size_t LogCapture::count(LogLevel level) const {
   return static_cast<std::size_t>(
       std::count_if(lines_.begin(), lines_.end(), [level](const LogLine& line) { return line.level == level; }));
@@ -29,9 +31,10 @@ bool LogCapture::contains(LogLevel level, std::string_view text) const {
   });
 }
 
-void Log::write(LogLevel level, std::string_view text) {
+void Log::write(LogLevel level, std::string_view text, bool everyFrame) {
   ++counts_[static_cast<std::size_t>(level)];
-  for (LogSink* sink : sinks_) sink->write(level, text);
+  const LogEntry entry{level, frame_, text, everyFrame};
+  for (LogSink* sink : sinks_) sink->write(entry);
 }
 
 void Log::addSink(LogSink& sink) { sinks_.push_back(&sink); }

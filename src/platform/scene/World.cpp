@@ -92,6 +92,7 @@ void World::replaceScene(const std::string& name, const Json& objects) {
   std::vector<GameObject*> roots = loader.addObjects(file, objects, objects_);
   loader.resolve();
   sceneName_ = name;
+  sceneLoads_.push_back({objects_.clock().frame(), name});
   // Every object of the scene exists before the first awake(), so awake() may look any of them up.
   for (GameObject* root : roots) objects_.wake(*root);
   for (WorldSystem* system : systems_) system->sceneLoaded();
@@ -107,8 +108,8 @@ void World::startScene(std::optional<std::string> name) {
 
 void World::loadScene(std::string_view name) {
   if (!sceneList_.contains(name)) {
-    log_->error("Scene '" + std::string(name) +
-                "' couldn't be loaded because it is not in the scene list (data/scenes.json)");
+    log_->error("Scene '" + std::string(name) + "' couldn't be loaded because it is not in the scene list (" +
+                dataDir_ + "/scenes.json)");
     return;
   }
   pendingLoad_ = std::string(name);
@@ -117,6 +118,7 @@ void World::loadScene(std::string_view name) {
 void World::frame(double realSeconds) {
   Clock& clock = objects_.clock();
   clock.nextFrame();
+  log_->setFrame(clock.frame());
   for (WorldSystem* system : systems_) system->deliverCallbacks();
   for (WorldSystem* system : systems_) system->sampleInput();
   clock.advance(realSeconds);

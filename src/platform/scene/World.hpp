@@ -30,6 +30,13 @@ class Log;
 //   5. start()                              10. the front end draws or records (outside the world)
 class World {
  public:
+  // A scene load carried out: the frame at whose end it happened (-1 for the first scene, loaded before
+  // frame 0) and the scene's name.
+  struct SceneLoad {
+    std::int64_t frame;
+    std::string scene;
+  };
+
   World(Log& log, const TypeRegistry& types, std::string dataDir, std::uint64_t seed = 0);
   World(const World&) = delete;
   World& operator=(const World&) = delete;
@@ -48,6 +55,8 @@ class World {
   const std::string& sceneName() const { return sceneName_; }
   const SceneList& sceneList() const { return sceneList_; }
   const std::string& dataDir() const { return dataDir_; }
+  // Every scene load carried out since the world was made, in order.
+  const std::vector<SceneLoad>& sceneLoads() const { return sceneLoads_; }
 
   // Builds a scene from JSON objects into the running world now (tests and tools); no file needed.
   std::vector<GameObject*> buildObjects(const Json& objects, const std::string& file = "<inline>");
@@ -87,6 +96,7 @@ class World {
   SceneList sceneList_;
   std::string sceneName_;
   std::optional<std::string> pendingLoad_;
+  std::vector<SceneLoad> sceneLoads_;
   std::vector<WorldSystem*> systems_;
   std::map<std::string, AssetLookup, std::less<>> assetKinds_;
   std::vector<std::string> layerNames_{"Default"};

@@ -63,7 +63,7 @@ void SimulatedAdService::show(const std::string& placement, ShowOptions options)
 }
 
 void SimulatedAdService::showWith(const std::string& placement, std::optional<ShowOptions> options) {
-  const std::string withOptions = options ? "with a result callback" : "without options";
+  const bool withOptions = options.has_value();
   const char* refusal = nullptr;
   if (!initialized_) {
     refusal = "not initialised";
@@ -73,12 +73,12 @@ void SimulatedAdService::showWith(const std::string& placement, std::optional<Sh
     refusal = "no fill";
   }
   if (refusal != nullptr) {
-    record("show", placement, withOptions + ": " + refusal);
+    record("show", placement, refusal, withOptions);
     record("result", placement, std::string(showResultName(ShowResult::Failed)));
     queue_.finished(placement, ShowResult::Failed, std::move(options));
     return;
   }
-  record("show", placement, withOptions);
+  record("show", placement, {}, withOptions);
   Up up;
   up.shown = {placement, config_.placement(placement).skippable};
   up.options = std::move(options);
@@ -171,17 +171,20 @@ void SimulatedAdService::injectError(const std::string& message) {
   queue_.error(message);
 }
 
-void SimulatedAdService::record(std::string operation, std::string placement, std::string detail) {
-  requests_.push_back({clock_->frame(), std::move(operation), std::move(placement), std::move(detail)});
+void SimulatedAdService::record(std::string operation, std::string placement, std::string detail,
+                                std::optional<bool> withOptions) {
+  requests_.push_back({clock_->frame(), std::move(operation), std::move(placement), std::move(detail), withOptions});
 }
 
 Json SimulatedAdService::state() const {
   Json requests = Json::array();
   for (const Request& request : requests_) {
-    requests.push_back({{"frame", request.frame},
-                        {"operation", request.operation},
-                        {"placement", request.placement},
-                        {"detail", request.detail}});
+    Json entry = {{"frame", request.frame},
+                  {"operation", request.operation},
+                  {"placement", request.placement},
+                  {"detail", request.detail}};
+    if (request.withOptions) entry["withOptions"] = *request.withOptions;
+    requests.push_back(std::move(entry));
   }
   Json showing = nullptr;
   if (up_) showing = {{"placement", up_->shown.placement}, {"skippable", up_->shown.skippable}};

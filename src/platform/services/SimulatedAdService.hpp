@@ -50,6 +50,8 @@ class SimulatedAdService final : public AdService, public WorldSystem {
     std::string operation;
     std::string placement;
     std::string detail;
+    // Shows only: whether the request came with show options.
+    std::optional<bool> withOptions;
   };
 
   explicit SimulatedAdService(ObjectRegistry& objects, SimulatedAdConfig config = {});
@@ -108,7 +110,8 @@ class SimulatedAdService final : public AdService, public WorldSystem {
   void showWith(const std::string& placement, std::optional<ShowOptions> options);
   void complete(ShowResult result);
   void completeSetup();
-  void record(std::string operation, std::string placement = {}, std::string detail = {});
+  void record(std::string operation, std::string placement = {}, std::string detail = {},
+              std::optional<bool> withOptions = std::nullopt);
 
   const Clock* clock_;
   SimulatedAdConfig config_;

@@ -128,7 +128,9 @@ bool Interface::pressButton(std::string_view objectName) {
   return false;
 }
 
-void Interface::queuePress(std::string objectName) { queuedPresses_.push_back(std::move(objectName)); }
+void Interface::queuePress(std::string objectName, std::string origin) {
+  queuedPresses_.push_back({std::move(objectName), std::move(origin)});
+}
 
 void Interface::sampleInput() {
   Input* input = objects_->service<Input>();
@@ -143,10 +145,16 @@ void Interface::sampleInput() {
       if (Selectable* control = hitAt(point).control) control->press();
     }
   }
-  std::vector<std::string> presses;
+  std::vector<QueuedPress> presses;
   presses.swap(queuedPresses_);
-  for (const std::string& name : presses) {
-    if (!pressButton(name)) log_->info("Press of \"" + name + "\": no active, interactable control of that name");
+  for (const QueuedPress& press : presses) {
+    if (pressButton(press.objectName)) continue;
+    const std::string missed = "\"" + press.objectName + "\": no active, interactable control of that name";
+    if (press.origin.empty()) {
+      log_->info("Press of " + missed);
+    } else {
+      log_->warning(press.origin + ": press of " + missed);
+    }
   }
   if (input != nullptr) navigate(*input);
 }

@@ -73,9 +73,10 @@ class Interface final : public WorldSystem, public InterfaceHitTest {
   // click would, now; false when there is none or it refuses (inactive, disabled, not interactable). The
   // pointer does not move.
   bool pressButton(std::string_view objectName);
-  // The same, carried out in the next input phase (scripted timelines); a press that finds no control is
-  // noted in the log at info level.
-  void queuePress(std::string objectName);
+  // The same, carried out in the next input phase (scripted timelines, the bot). A press that finds no
+  // control is noted in the log: at info level, or, when the press names where it came from (`origin`, a
+  // timeline's event), as a warning that names it, since a script that presses nothing has gone wrong.
+  void queuePress(std::string objectName, std::string origin = {});
 
   bool isPointerOverInterface(Vec2 point) const override;
   // The control a pointer press at the point reaches, or null (nothing there, or an element without one).
@@ -115,7 +116,11 @@ class Interface final : public WorldSystem, public InterfaceHitTest {
   std::vector<Canvas*> canvases_;
   Ref<GameObject> selected_;
   Toasts toasts_;
-  std::vector<std::string> queuedPresses_;
+  struct QueuedPress {
+    std::string objectName;
+    std::string origin;
+  };
+  std::vector<QueuedPress> queuedPresses_;
   Vec2 heldDirection_{0.0f};
   float repeatIn_ = 0.0f;
   bool orderReported_ = false;

@@ -206,7 +206,8 @@ TEST_F(AudioPlayerTest, TheRecordedPlaysMakeTheStateDumpList) {
   player.setPitch(0.5f);
   player.playOneShot(clip("shot"));
   EXPECT_EQ(output_.toJson(),
-            platform::Json::parse(R"([{"frame": 1, "clip": "shot", "pitch": 0.5, "volume": 1, "loop": false}])"));
+            platform::Json::parse(
+                R"([{"frame": 1, "clip": "shot", "object": "Source", "pitch": 0.5, "volume": 1, "loop": false}])"));
 }
 
 TEST_F(AudioPlayerTest, WithoutAnOutputSoundsAreStillTrackedAndWithoutASystemTheyAreDropped) {

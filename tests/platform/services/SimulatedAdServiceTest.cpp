@@ -481,8 +481,13 @@ TEST_F(SimulatedAdServiceTest, EveryRequestAndResultIsLoggedForTheStateDump) {
   EXPECT_EQ(state["gameId"], "1234567");
   EXPECT_EQ(state["banner"]["position"], "BottomCenter");
   EXPECT_EQ(state["listeners"], 1);
-  EXPECT_EQ(state["requests"][7]["detail"], "without options: no fill");
+  EXPECT_EQ(state["requests"][5]["withOptions"], true);
+  EXPECT_EQ(state["requests"][5]["detail"], "");
+  EXPECT_EQ(state["requests"][7]["withOptions"], false);
+  EXPECT_EQ(state["requests"][7]["detail"], "no fill");
   EXPECT_EQ(state["requests"][8]["detail"], "Failed");
+  // Only a show says whether it came with options.
+  EXPECT_FALSE(state["requests"][8].contains("withOptions"));
   EXPECT_EQ(state["requests"][5]["frame"], 1);
 }
 
