@@ -34,6 +34,7 @@
 #include "platform/scene/Engine.hpp"
 #include "platform/services/SpawnAddressOpener.hpp"
 #include "session/EngineSetup.hpp"
+#include "session/FrameStatistics.hpp"
 #include "session/GameTypes.hpp"
 #include "session/InputFeedChain.hpp"
 #include "session/LogTail.hpp"
@@ -172,6 +173,8 @@ class DesktopGame {
   bool debug_ = false;
   bool overlayWasUp_ = false;
   double averageFrame_ = 1.0 / 60.0;
+  // From one frame's start to the next's, the first frame's made-up time left out.
+  FrameStatistics frameTimes_;
 };
 
 bool DesktopGame::windowKey(const SDL_KeyboardEvent& key) {
@@ -343,6 +346,7 @@ std::int64_t DesktopGame::runFrames() {
     double real = frames == 0 ? 1.0 / 60.0 : std::chrono::duration<double>(start - last).count();
     last = start;
     averageFrame_ += (real - averageFrame_) * 0.05;
+    if (frames > 0) frameTimes_.add(real);
     if (recorder_) recorder_->recordFrameTime(engine_->world().clock().frame() + 1, real);
     engine_->frame(real);
     if (recorder_) recorder_->recordInput(engine_->world().clock().frame(), engine_->input().appliedEvents());
@@ -400,6 +404,8 @@ int DesktopGame::writeOutputs(std::int64_t frames) {
       status = 1;
     }
   }
+  // After the dump, which keeps the log's last lines: a dump must not hold a timing.
+  if (std::optional<std::string> line = frameTimes_.summary()) log_.info(*line);
   return status;
 }
 
