@@ -14,6 +14,7 @@
 
 namespace platform {
 
+class Clock;
 class ObjectRegistry;
 
 // A node of the running scene: name, tag, layer, active flag, transform and components in order. Objects
@@ -63,6 +64,8 @@ class alignas(64) GameObject {
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
   ObjectRegistry& registry() const { return *registry_; }
+  // The registry's clock, held here so that a behaviour's frame time is two loads away.
+  const Clock& clock() const { return *clock_; }
   const ObjectHandle& handle() const { return handle_; }
   // Position in creation order; later objects have larger serials.
   std::uint64_t serial() const { return serial_; }
@@ -94,12 +97,16 @@ class alignas(64) GameObject {
   bool kept_ = false;
   Transform transform_;
   ObjectRegistry* registry_;
+  const Clock* clock_;
   ObjectHandle handle_;
   std::uint64_t serial_ = 0;
   std::string name_;
   std::string tag_ = "Untagged";
   std::vector<std::unique_ptr<Component>> components_;
 };
+
+// Every behaviour reads it each frame: inline, where GameObject is complete.
+inline Transform& Component::transform() const { return object_->transform(); }
 
 template <class T>
 T* GameObject::getComponent() const {
