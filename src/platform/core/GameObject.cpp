@@ -6,7 +6,7 @@
 namespace platform {
 
 GameObject::GameObject(ObjectRegistry& registry, std::string name)
-    : transform_(*this), registry_(&registry), clock_(&registry.clock()), name_(std::move(name)) {}
+    : clock_(&registry.clock()), transform_(*this), registry_(&registry), name_(std::move(name)) {}
 
 GameObject::~GameObject() = default;
 
