@@ -381,8 +381,8 @@ struct RunResult {
 
   double microsPerFrame() const { return wallSeconds * 1e6 / kMeasuredFrames; }
   auto counters() const {
-    return std::make_tuple(kills, killsTotal, scoreTotal, streakTotal, physicsSteps, shotsFired, shotsHit,
-                           shotsMissed, enemiesEscaped, enemiesAliveEnd, enemyObjectsEnd);
+    return std::make_tuple(kills, killsTotal, scoreTotal, streakTotal, physicsSteps, shotsFired, shotsHit, shotsMissed,
+                           enemiesEscaped, enemiesAliveEnd, enemyObjectsEnd);
   }
 };
 
@@ -670,9 +670,9 @@ void printRun(const char* engine, const RunResult& r) {
       "\"enemies_alive_end\": %lld, \"enemy_objects_end\": %lld, \"peak_rss_kb\": %ld, \"rss_kb_end\": %ld, "
       "\"startup_ms\": %.1f, \"physics_fps\": 60}\n",
       engine, r.n, kMeasuredFrames, r.wallSeconds, r.microsPerFrame(), sorted[sorted.size() / 2],
-      sorted[static_cast<std::size_t>(static_cast<double>(sorted.size()) * 0.99)], sorted.back(), r.kills,
-      r.killsTotal, r.scoreTotal, r.streakTotal, r.physicsSteps, r.shotsFired, r.shotsHit, r.shotsMissed,
-      r.enemiesEscaped, r.enemiesAliveEnd, r.enemyObjectsEnd, statusKb("VmHWM"), statusKb("VmRSS"), r.startupMs);
+      sorted[static_cast<std::size_t>(static_cast<double>(sorted.size()) * 0.99)], sorted.back(), r.kills, r.killsTotal,
+      r.scoreTotal, r.streakTotal, r.physicsSteps, r.shotsFired, r.shotsHit, r.shotsMissed, r.enemiesEscaped,
+      r.enemiesAliveEnd, r.enemyObjectsEnd, statusKb("VmHWM"), statusKb("VmRSS"), r.startupMs);
 }
 
 double median(std::vector<double> values) {

@@ -374,8 +374,8 @@ std::int64_t DesktopGame::runFrames() {
 }
 
 void DesktopGame::waitForNextFrame(SteadyClock::time_point& deadline) const {
-  const auto period = std::chrono::duration_cast<SteadyClock::duration>(
-      std::chrono::duration<double>(1.0 / window_->refreshRate()));
+  const auto period =
+      std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(1.0 / window_->refreshRate()));
   // Each deadline is one period after the last, not after the frame that just ended: a late wake-up or a
   // slow frame is made up by a shorter wait, so the rate holds. After a stall of more than a period the
   // deadlines start again from now, rather than running frames back to back to catch up.

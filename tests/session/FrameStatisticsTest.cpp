@@ -34,8 +34,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SummaryCase{"one", {20.0}, "Frame times: 1 frames, 50.0 fps, p50 20.0 ms, p99 20.0 ms, max 20.0 ms"},
         // Nearest rank: of four frames the median is the second, not a mean of two.
-        SummaryCase{"unsorted", {4.0, 1.0, 3.0, 2.0},
-                    "Frame times: 4 frames, 400.0 fps, p50 2.0 ms, p99 4.0 ms, max 4.0 ms"},
+        SummaryCase{
+            "unsorted", {4.0, 1.0, 3.0, 2.0}, "Frame times: 4 frames, 400.0 fps, p50 2.0 ms, p99 4.0 ms, max 4.0 ms"},
         SummaryCase{"stalls", steadyWithTwoLongFrames(),
                     "Frame times: 100 frames, 58.9 fps, p50 16.7 ms, p99 25.0 ms, max 40.0 ms"}),
     [](const auto& info) { return std::string(info.param.what); });
