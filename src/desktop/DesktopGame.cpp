@@ -1,6 +1,7 @@
 #include "desktop/DesktopGame.hpp"
 
 #include <SDL.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,7 +17,6 @@
 #include <optional>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
 
 #include "autopilot/AutoPilot.hpp"
 #include "desktop/AdPresenter.hpp"
@@ -35,6 +35,7 @@
 #include "platform/scene/Engine.hpp"
 #include "platform/services/SpawnAddressOpener.hpp"
 #include "session/EngineSetup.hpp"
+#include "session/FrameStatistics.hpp"
 #include "session/GameTypes.hpp"
 #include "session/InputFeedChain.hpp"
 #include "session/LogTail.hpp"
@@ -145,6 +146,8 @@ class DesktopGame {
   bool windowKey(const SDL_KeyboardEvent& key);
   void pollEvents();
   void drawFrame();
+  // Holds the loop to the display's rate; `deadline` is the last frame's and becomes the next one's.
+  void waitForNextFrame(SteadyClock::time_point& deadline) const;
 
   const CommandLine& commandLine_;
   Log& log_;
@@ -172,6 +175,8 @@ class DesktopGame {
   bool debug_ = false;
   bool overlayWasUp_ = false;
   double averageFrame_ = 1.0 / 60.0;
+  // From one frame's start to the next's, the first frame's made-up time left out.
+  FrameStatistics frameTimes_;
 };
 
 bool DesktopGame::windowKey(const SDL_KeyboardEvent& key) {
@@ -338,6 +343,7 @@ std::optional<int> DesktopGame::openWindow() {
 std::int64_t DesktopGame::runFrames() {
   std::int64_t frames = 0;
   SteadyClock::time_point last = SteadyClock::now();
+  SteadyClock::time_point deadline = last;
   while (!commandLine_.frames || frames < *commandLine_.frames) {
     // What was read from the window gets its frame even when a stop comes meanwhile: the loop ends after
     // the frame, never between reading input and using it.
@@ -347,6 +353,7 @@ std::int64_t DesktopGame::runFrames() {
     double real = frames == 0 ? 1.0 / 60.0 : std::chrono::duration<double>(start - last).count();
     last = start;
     averageFrame_ += (real - averageFrame_) * 0.05;
+    if (frames > 0) frameTimes_.add(real);
     if (recorder_) recorder_->recordFrameTime(engine_->world().clock().frame() + 1, real);
     engine_->frame(real);
     if (recorder_) recorder_->recordInput(engine_->world().clock().frame(), engine_->input().appliedEvents());
@@ -365,12 +372,35 @@ std::int64_t DesktopGame::runFrames() {
     }
     if (quit_ || stop_.requested() || engine_->system().quitRequested()) break;
 
-    // Without vsync (or minimized) the loop keeps to the display's rate instead of spinning.
-    auto target = std::chrono::duration<double>(1.0 / window_->refreshRate());
-    auto spent = SteadyClock::now() - start;
-    if (spent < target) std::this_thread::sleep_for(target - spent);
+    waitForNextFrame(deadline);
   }
   return frames;
+}
+
+void DesktopGame::waitForNextFrame(SteadyClock::time_point& deadline) const {
+  const auto period =
+      std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(1.0 / window_->refreshRate()));
+  // Each deadline is one period after the last, not after the frame that just ended: a late wake-up or a
+  // slow frame is made up by a shorter wait, so the rate holds. After a stall of more than a period the
+  // deadlines start again from now, rather than running frames back to back to catch up.
+  deadline += period;
+  const SteadyClock::time_point now = SteadyClock::now();
+  if (now - deadline > period) {
+    deadline = now;
+    return;
+  }
+  // With vsync the swap holds the frames to the display, and the wait only keeps a driver whose swap does
+  // not wait from spinning: it ends a little early, so that it never makes a frame miss a refresh.
+  SteadyClock::time_point wake = deadline;
+  if (window_->vsync() && !window_->minimized()) wake -= period / 8;
+  if (wake <= now) return;
+  // An absolute wait on the steady clock's own clock, so no time is lost between reading it and sleeping;
+  // a stop signal cuts it short.
+  const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(wake.time_since_epoch()).count();
+  timespec at{};
+  at.tv_sec = static_cast<time_t>(nanos / 1'000'000'000);
+  at.tv_nsec = static_cast<long>(nanos % 1'000'000'000);
+  clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr);
 }
 
 int DesktopGame::writeOutputs(std::int64_t frames) {
@@ -404,6 +434,8 @@ int DesktopGame::writeOutputs(std::int64_t frames) {
       status = 1;
     }
   }
+  // After the dump, which keeps the log's last lines: a dump must not hold a timing.
+  if (std::optional<std::string> line = frameTimes_.summary()) log_.info(*line);
   return status;
 }
 

@@ -1,5 +1,6 @@
 #include "headless/HeadlessRunner.hpp"
 
+#include <chrono>
 #include <csignal>
 #include <exception>
 #include <iostream>
@@ -9,6 +10,7 @@
 #include "platform/core/TypeRegistry.hpp"
 #include "platform/scene/Engine.hpp"
 #include "session/EngineSetup.hpp"
+#include "session/FrameStatistics.hpp"
 #include "session/GameTypes.hpp"
 #include "session/InputTimeline.hpp"
 #include "session/StateDump.hpp"
@@ -79,13 +81,18 @@ int HeadlessRunner::runFrames() {
   struct StopReset {
     ~StopReset() { stopRequested = 0; }
   } reset;
+  // Headless a frame takes what it takes to compute; the first, which starts the scene's behaviours, is left
+  // out as in the window.
+  FrameStatistics statistics;
   try {
     for (std::int64_t frame = 0; !commandLine_.frames || frame < *commandLine_.frames; ++frame) {
       if (stopRequested != 0) break;
       for (; nextFrameTime < frameTimes.size() && frameTimes[nextFrameTime].frame <= frame; ++nextFrameTime) {
         seconds = frameTimes[nextFrameTime].seconds;
       }
+      auto started = std::chrono::steady_clock::now();
       engine_->frame(seconds);
+      if (frame > 0) statistics.add(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
       ++framesRun_;
       if (afterFrame) afterFrame(*engine_, frame);
       if (engine_->system().quitRequested()) break;
@@ -103,6 +110,8 @@ int HeadlessRunner::runFrames() {
       return fail("--dump-state: " + writeError);
     }
   }
+  // After the dump, which keeps the log's last lines: a dump must not hold a timing.
+  if (std::optional<std::string> line = statistics.summary()) log_.info(*line);
   return status;
 }
 

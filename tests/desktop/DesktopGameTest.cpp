@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <regex>
 #include <sstream>
 
 #include "DesktopSupport.hpp"
@@ -414,6 +415,14 @@ TEST_F(DesktopGameTest, TheGameHearsWhenItsWindowLosesAndRegainsTheFocus) {
 }
 
 // ---- Ending.
+
+TEST_F(DesktopGameTest, AVerboseGameEndsWithTheTimesOfItsFramesAfterTheFirst) {
+  std::string output;
+  ASSERT_EQ(run({"--frames", "4", "--verbose"}, output), 0) << output;
+  EXPECT_TRUE(std::regex_search(output, std::regex(R"((^|\n)Frame times: 3 frames, \d+\.\d fps, p50 \d+\.\d ms, )"
+                                                   R"(p99 \d+\.\d ms, max \d+\.\d ms\n)")))
+      << output;
+}
 
 struct StopCase {
   int signal;

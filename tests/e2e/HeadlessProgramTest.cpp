@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <regex>
 
 #include "headless/HeadlessFixture.hpp"
 #include "session/TimelineRecorder.hpp"
@@ -292,6 +293,11 @@ TEST(HeadlessProgram, RunsTheNamedSceneAsTheNamedPlatformAtTheGivenFrameTime) {
   EXPECT_EQ(quiet.find("current level"), std::string::npos) << quiet;
   const std::string verbose = run({"--scene", "GameScreen", "--verbose"}).first;
   EXPECT_NE(verbose.find("\ncurrent level 1\n"), std::string::npos) << verbose;
+  // At the end, the time the frames after the first took to compute.
+  EXPECT_EQ(quiet.find("Frame times"), std::string::npos) << quiet;
+  EXPECT_TRUE(std::regex_search(verbose, std::regex(R"(\nFrame times: 3 frames, \d+\.\d fps, p50 \d+\.\d ms, )"
+                                                    R"(p99 \d+\.\d ms, max \d+\.\d ms\n)")))
+      << verbose;
 }
 
 // A player on the shipped game scene who moves and shoots with the keyboard while enemies come down the

@@ -13,7 +13,6 @@ ObjectRegistry& Behaviour::registry() const { return gameObject().registry(); }
 Log& Behaviour::log() const { return registry().log(); }
 Random& Behaviour::random() const { return registry().random(); }
 const Clock& Behaviour::clock() const { return registry().clock(); }
-float Behaviour::deltaTime() const { return registry().clock().deltaTime(); }
 
 void Behaviour::startRoutine(Routine routine, std::string name) {
   registry().routines().start(std::move(routine), *this, std::move(name));

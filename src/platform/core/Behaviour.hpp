@@ -5,14 +5,15 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Clock.hpp"
 #include "platform/core/Component.hpp"
+#include "platform/core/GameObject.hpp"
 #include "platform/core/Math.hpp"
 #include "platform/core/Message.hpp"
 #include "platform/core/Routine.hpp"
 
 namespace platform {
 
-class Clock;
 class Collider;
 class Log;
 class ObjectRegistry;
@@ -49,7 +50,7 @@ class Behaviour : public Component {
   Log& log() const;
   Random& random() const;
   const Clock& clock() const;
-  float deltaTime() const;
+  float deltaTime() const { return gameObject().clock().deltaTime(); }
 
   // Starts a routine owned by this behaviour; its first step runs before this returns.
   void startRoutine(Routine routine, std::string name = {});

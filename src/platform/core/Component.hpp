@@ -35,7 +35,8 @@ class Component {
   static void operator delete(void* block, std::size_t size) noexcept { ObjectArena::release(block, size); }
 
   GameObject& gameObject() const { return *object_; }
-  Transform& transform() const;
+  // Defined in GameObject.hpp.
+  inline Transform& transform() const;
   const TypeInfo& type() const { return *type_; }
 
   // A disabled component keeps its place but gets no start, update or trigger calls.

@@ -5,10 +5,8 @@
 
 namespace platform {
 
-Transform& Component::transform() const { return object_->transform(); }
-
 GameObject::GameObject(ObjectRegistry& registry, std::string name)
-    : transform_(*this), registry_(&registry), name_(std::move(name)) {}
+    : clock_(&registry.clock()), transform_(*this), registry_(&registry), name_(std::move(name)) {}
 
 GameObject::~GameObject() = default;
 

@@ -14,6 +14,7 @@
 
 namespace platform {
 
+class Clock;
 class ObjectRegistry;
 
 // A node of the running scene: name, tag, layer, active flag, transform and components in order. Objects
@@ -63,6 +64,8 @@ class alignas(64) GameObject {
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
   ObjectRegistry& registry() const { return *registry_; }
+  // The registry's clock, in the object's first line so that a behaviour's frame time costs no other.
+  const Clock& clock() const { return *clock_; }
   const ObjectHandle& handle() const { return handle_; }
   // Position in creation order; later objects have larger serials.
   std::uint64_t serial() const { return serial_; }
@@ -83,15 +86,17 @@ class alignas(64) GameObject {
 
   // The object's first cache line holds what the update and physics passes read of every object each
   // frame: layer, active flags and the hot part of the transform. With ten thousand objects those passes
-  // wait on memory, and one line per object instead of three is most of their cost.
+  // wait on memory, and one line per object instead of three is most of their cost. The clock is there for
+  // every behaviour's frame time; the flags no pass reads share a byte to make room for it.
   int layer_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   // Hooks run only once the object has left its creation stage (a scene load wakes objects after every
   // object of the file exists).
-  bool live_ = false;
-  bool destroyed_ = false;
-  bool kept_ = false;
+  bool live_ : 1 = false;
+  bool destroyed_ : 1 = false;
+  bool kept_ : 1 = false;
+  const Clock* clock_;
   Transform transform_;
   ObjectRegistry* registry_;
   ObjectHandle handle_;
@@ -100,6 +105,9 @@ class alignas(64) GameObject {
   std::string tag_ = "Untagged";
   std::vector<std::unique_ptr<Component>> components_;
 };
+
+// Every behaviour reads it each frame: inline, where GameObject is complete.
+inline Transform& Component::transform() const { return object_->transform(); }
 
 template <class T>
 T* GameObject::getComponent() const {

@@ -54,17 +54,10 @@ LayerSweepBroadphase::~LayerSweepBroadphase() {
 
 // A box with a NaN in it (an object moved to a NaN position) becomes empty: it sorts last and overlaps
 // nothing, so the sort's ordering stays strict and no pair is made from it.
-void LayerSweepBroadphase::storeBox(Entry& entry, const btVector3& aabbMin, const btVector3& aabbMax) {
-  for (int axis = 0; axis < 3; ++axis) {
-    if (std::isnan(aabbMin[axis]) || std::isnan(aabbMax[axis])) {
-      for (int k = 0; k < 3; ++k) {
-        entry.min[k] = std::numeric_limits<btScalar>::infinity();
-        entry.max[k] = -std::numeric_limits<btScalar>::infinity();
-      }
-      return;
-    }
-    entry.min[axis] = aabbMin[axis];
-    entry.max[axis] = aabbMax[axis];
+void LayerSweepBroadphase::storeEmptyBox(Entry& entry) {
+  for (int k = 0; k < 3; ++k) {
+    entry.min[k] = std::numeric_limits<btScalar>::infinity();
+    entry.max[k] = -std::numeric_limits<btScalar>::infinity();
   }
 }
 

@@ -95,7 +95,23 @@ class LayerSweepBroadphase final : public btBroadphaseInterface {
   // The extra list for proxies without a layer; it is never swept.
   static constexpr int kNoLayer = kLayers;
 
-  static void storeBox(Entry& entry, const btVector3& aabbMin, const btVector3& aabbMax);
+  // Inline: the physics world's pass over thousands of moved colliders calls it for each.
+  static void storeBox(Entry& entry, const btVector3& aabbMin, const btVector3& aabbMax) {
+    const btScalar* low = aabbMin.m_floats;
+    const btScalar* high = aabbMax.m_floats;
+    // One test for all six numbers (NaN is the one value unequal to itself), so the common case is one branch.
+    const bool numbers = (low[0] == low[0]) & (low[1] == low[1]) & (low[2] == low[2]) & (high[0] == high[0]) &
+                         (high[1] == high[1]) & (high[2] == high[2]);
+    if (!numbers) [[unlikely]] {
+      storeEmptyBox(entry);
+      return;
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+      entry.min[axis] = low[axis];
+      entry.max[axis] = high[axis];
+    }
+  }
+  static void storeEmptyBox(Entry& entry);
   Entry& entryOf(std::uint32_t handle) {
     const std::uint32_t at = where_[handle];
     return layers_[at >> kIndexBits].entries[at & kIndexMask];
