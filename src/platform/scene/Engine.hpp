@@ -60,7 +60,8 @@ class Engine {
   ~Engine();
 
   void start(std::optional<std::string> scene = {});
-  void frame(double realSeconds) { world_->frame(realSeconds); }
+  // False when the game stood still behind a full-screen advertisement and no frame ran (see World).
+  bool frame(double realSeconds) { return world_->frame(realSeconds); }
 
   World& world() { return *world_; }
   Log& log() const { return *log_; }
