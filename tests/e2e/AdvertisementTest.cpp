@@ -69,7 +69,8 @@ TEST(BehindAnAdvertisement, TheNextStageStandsStillUntilTheInterstitialIsSkipped
     }
     if (!shownAfter) return;
     if (!skippedAfter) {
-      stoodStill = stoodStill && gameState(engine) == behind;
+      // A second of the runner's frames between looks: a dump of the whole scene is not cheap.
+      if ((frame - *shownAfter) % kFps == 0) stoodStill = stoodStill && gameState(engine) == behind;
       if (frame == *shownAfter + kStandFrames) {
         skippedAfter = engine.world().clock().frame();
         engine.ads().completeShow(platform::ShowResult::Skipped);
