@@ -38,7 +38,6 @@ void AutoPilot::sampleInput() {
 
   if (ads_->showing() != nullptr) {
     releaseAll();
-    waitForAdvertisement(seconds);
     return;
   }
   adUpFor_ = 0.0f;
@@ -101,6 +100,12 @@ void AutoPilot::pressScreenControl(float seconds) {
   if (lookedFor_ < kLookSeconds) return;
   interface_->queuePress(*control);
   lookedFor_ = kLookSeconds - kRetrySeconds;
+}
+
+void AutoPilot::standStill(double realSeconds) {
+  if (input_ == nullptr || ads_->showing() == nullptr) return;
+  releaseAll();
+  waitForAdvertisement(static_cast<float>(realSeconds));
 }
 
 void AutoPilot::waitForAdvertisement(float seconds) {

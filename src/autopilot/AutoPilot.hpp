@@ -31,18 +31,20 @@ struct PlayField;
 //   control that goes on (ScreenButtons) by its object, as a click would, after looking at the screen for a
 //   moment (kLookSeconds of real time), and again every kRetrySeconds while the screen stays.
 // - It does nothing during the start delay, while the game is paused (a pause is the person's: the bot
-//   waits for them to resume) or while a full-screen advertisement is up; after kAdPatienceSeconds of an
-//   advertisement it asks the front end to close it as a player would (`dismissAdvertisement`, again every
-//   kAdPatienceSeconds while it stays up; the headless runner's simulated service ends its advertisements
-//   by itself and gives none).
+//   waits for them to resume) or while a full-screen advertisement is up. The game stands still behind an
+//   advertisement, so the bot counts the front end's real seconds in the stand-still steps: after
+//   kAdPatienceSeconds it asks the front end to close it as a player would (`dismissAdvertisement`, again
+//   every kAdPatienceSeconds while it stays up; the headless runner's simulated service ends its
+//   advertisements by itself and gives none).
 //
 // Contract: it changes the game only through Input (named axis and button events, posted when what it holds
 // changes) and Interface::queuePress, the paths the scripted timeline and the window's devices use: the
 // input events it posts, replayed at the same frames, play the same run. (Its presses are presses by name,
 // which a timeline can hold but the window's recorder does not write, so the window refuses --record with
-// --autoplay.) It draws no random numbers and reads no clock but the game's, so the same seed gives the same
-// game. When the window lets go of everything (InputEvent::ReleaseAll, on a focus loss) it notices and
-// posts what it holds again.
+// --autoplay.) It draws no random numbers and reads no clock but the game's (and, behind an advertisement,
+// the front end's frame times, which change nothing of the game), so the same seed gives the same game.
+// When the window lets go of everything (InputEvent::ReleaseAll, on a focus loss) it notices and posts what
+// it holds again.
 class AutoPilot final : public platform::WorldSystem {
  public:
   static constexpr float kLookSeconds = 1.0f;
@@ -61,6 +63,7 @@ class AutoPilot final : public platform::WorldSystem {
   // Binds the bot to the engine built with it as (part of) its input feed. Call before the first frame.
   void attach(platform::Engine& engine);
 
+  void standStill(double realSeconds) override;
   void sampleInput() override;
 
  private:

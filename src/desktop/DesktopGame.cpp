@@ -138,7 +138,8 @@ class DesktopGame {
   std::optional<int> prepareFilesToWrite(const EngineSetup& setup);
   std::optional<int> buildEngine(EngineOptions options);
   std::optional<int> openWindow();
-  // Returns the frames run.
+  // Returns the frames of the game run (behind an advertisement the window goes on drawing, and those are
+  // no frames of the game, nor of --frames or the state dump).
   std::int64_t runFrames();
   int writeOutputs(std::int64_t frames);
 
@@ -174,6 +175,7 @@ class DesktopGame {
   bool quit_ = false;
   bool debug_ = false;
   bool overlayWasUp_ = false;
+  bool focused_ = true;
   double averageFrame_ = 1.0 / 60.0;
   // From one frame's start to the next's, the first frame's made-up time left out.
   FrameStatistics frameTimes_;
@@ -209,13 +211,13 @@ void DesktopGame::pollEvents() {
         window_->handle(event.window);
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
           log_.info("Window lost the focus");
-          audio_->setMuted(true);
+          focused_ = false;
           feed_->focusChanged(false);
           // Keys held when the focus went will never be seen going up.
           input.post(InputEvent::releaseAll());
         } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
           log_.info("Window has the focus");
-          audio_->setMuted(false);
+          focused_ = true;
           feed_->focusChanged(true);
         }
         break;
@@ -232,10 +234,12 @@ void DesktopGame::pollEvents() {
       if (!presenter_->handle(translated)) input.post(std::move(translated));
     }
   }
-  // What was held when an advertisement covered the game is let go, as the player's hands left it.
+  // What was held when an advertisement covered the game is let go, as the player's hands left it. The game
+  // stands still behind it, its sounds included.
   bool overlayUp = presenter_->overlayUp();
   if (overlayUp && !overlayWasUp_) input.post(InputEvent::releaseAll());
   overlayWasUp_ = overlayUp;
+  audio_->setMuted(!focused_ || overlayUp);
 }
 
 void DesktopGame::drawFrame() {
@@ -342,6 +346,7 @@ std::optional<int> DesktopGame::openWindow() {
 
 std::int64_t DesktopGame::runFrames() {
   std::int64_t frames = 0;
+  std::int64_t drawn = 0;
   SteadyClock::time_point last = SteadyClock::now();
   SteadyClock::time_point deadline = last;
   while (!commandLine_.frames || frames < *commandLine_.frames) {
@@ -350,19 +355,25 @@ std::int64_t DesktopGame::runFrames() {
     pollEvents();
 
     SteadyClock::time_point start = SteadyClock::now();
-    double real = frames == 0 ? 1.0 / 60.0 : std::chrono::duration<double>(start - last).count();
+    double real = drawn == 0 ? 1.0 / 60.0 : std::chrono::duration<double>(start - last).count();
     last = start;
     averageFrame_ += (real - averageFrame_) * 0.05;
-    if (frames > 0) frameTimes_.add(real);
-    if (recorder_) recorder_->recordFrameTime(engine_->world().clock().frame() + 1, real);
-    engine_->frame(real);
-    if (recorder_) recorder_->recordInput(engine_->world().clock().frame(), engine_->input().appliedEvents());
-    ++frames;
+    if (drawn > 0) frameTimes_.add(real);
+    // Behind an advertisement no game frame runs, and there is nothing of the game to record.
+    if (engine_->frame(real)) {
+      ++frames;
+      if (recorder_) {
+        const std::int64_t frame = engine_->world().clock().frame();
+        recorder_->recordFrameTime(frame, real);
+        recorder_->recordInput(frame, engine_->input().appliedEvents());
+      }
+    }
+    ++drawn;
 
     if (!window_->minimized()) {
       drawFrame();
       window_->swap();
-      if (frames == 1) {
+      if (drawn == 1) {
         std::optional<long> since = millisecondsSinceStart();
         PixelSize size = window_->drawableSize();
         log_.info("First frame drawn " + (since ? std::to_string(*since) + " ms after start" : std::string("")) + " (" +

@@ -4,8 +4,9 @@
 
 // The desktop front end: the game in an SDL2 window drawn with OpenGL, with OpenAL sound, keyboard, mouse
 // and gamepads, at the display's pace, from the first scene (or --scene) until the player quits, the game
-// quits, --frames frames have run, or SIGINT / SIGTERM arrives. After the last frame it writes what was
-// asked: --screenshot (a PNG of that frame), --record (the input timeline, for --headless --input) and
+// quits, --frames frames of the game have run (the window's frames behind a full-screen advertisement,
+// where the game stands still, are none), or SIGINT / SIGTERM arrives. After the last frame it writes what
+// was asked: --screenshot (a PNG of that frame), --record (the input timeline, for --headless --input) and
 // --dump-state (the same state dump as the headless runner's). --input is the headless runner's only.
 //
 // Returns the program's exit status: 0 for every normal end (a signal included: settings are saved and

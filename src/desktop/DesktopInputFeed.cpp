@@ -14,7 +14,10 @@ void DesktopInputFeed::sampleInput() {
     engine_->world().objects().broadcastFocus(focused);
     if (recorder_ != nullptr) recorder_->recordFocus(engine_->world().clock().frame(), focused);
   }
+}
 
+void DesktopInputFeed::standStill(double /*realSeconds*/) {
+  if (engine_ == nullptr) return;
   if (std::optional<ShowResult> outcome = presenter_->takeOutcome()) {
     if (engine_->ads().completeShow(*outcome) && recorder_ != nullptr) {
       recorder_->recordAdOutcome(engine_->world().clock().frame(), *outcome);

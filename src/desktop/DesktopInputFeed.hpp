@@ -17,8 +17,9 @@ class Engine;
 // - focus changes of the window, told to every started behaviour (ObjectRegistry::broadcastFocus), in the
 //   order they happened, and written to the timeline when the game is being recorded;
 // - the player's choice on the advertisement overlay (AdPresenter::takeOutcome), handed to the simulated
-//   service with completeShow() and, when the game is being recorded, written to the timeline as the
-//   outcome of this frame.
+//   service with completeShow() in the stand-still step (the overlay is up only while the game stands
+//   still behind it) and, when the game is being recorded, written to the timeline at the frame the game
+//   goes on with.
 // Device input itself goes to Input's queue directly; Input applies it right after this step.
 class DesktopInputFeed final : public WorldSystem {
  public:
@@ -32,6 +33,7 @@ class DesktopInputFeed final : public WorldSystem {
   }
   void focusChanged(bool focused) { focusChanges_.push_back(focused); }
 
+  void standStill(double realSeconds) override;
   void sampleInput() override;
 
  private:

@@ -87,7 +87,10 @@ int HeadlessRunner::runFrames() {
   try {
     for (std::int64_t frame = 0; !commandLine_.frames || frame < *commandLine_.frames; ++frame) {
       if (stopRequested != 0) break;
-      for (; nextFrameTime < frameTimes.size() && frameTimes[nextFrameTime].frame <= frame; ++nextFrameTime) {
+      // Frame times belong to the game's frames, which stand still behind an advertisement while the
+      // runner's go on.
+      const std::int64_t gameFrame = engine_->world().clock().frame() + 1;
+      for (; nextFrameTime < frameTimes.size() && frameTimes[nextFrameTime].frame <= gameFrame; ++nextFrameTime) {
         seconds = frameTimes[nextFrameTime].seconds;
       }
       auto started = std::chrono::steady_clock::now();

@@ -26,6 +26,7 @@ class TypeRegistry;
 // plays instead: AutoPilot is the input feed); loads the first scene of the scene list or --scene; runs
 // frames of 1/--fps real seconds (or the timeline's recorded frame times) for --frames frames, or until the
 // game quits, the quitting frame included, or until stop() (SIGINT and SIGTERM); then writes --dump-state.
+// --frames counts the runner's frames, those the game stands still in behind an advertisement included.
 //
 // Exit status: 0 for a run that ended (frames done, quit, stopped); 2, with error() naming the option, the
 // file and the JSON path or line, for bad options, a timeline that does not read, data that does not load

@@ -28,6 +28,17 @@ void TimelineFeed::attach(platform::Engine& engine, InputTimeline timeline) {
   }
 }
 
+void TimelineFeed::standStill(double /*realSeconds*/) {
+  if (ads_ == nullptr || ads_->showing() == nullptr) return;
+  const std::vector<TimelineEvent>& events = timeline_.events();
+  for (std::size_t i = next_; i < events.size(); ++i) {
+    if (events[i].kind != TimelineEvent::Kind::AdOutcome || appliedEarly_[i]) continue;
+    appliedEarly_[i] = true;
+    apply(events[i]);
+    return;
+  }
+}
+
 void TimelineFeed::sampleInput() {
   if (clock_ == nullptr) return;
   const std::int64_t frame = clock_->frame();

@@ -33,6 +33,10 @@ class SimulatedAdService;
 // An outcome ("ad") ends the advertisement up now; with none up it becomes the outcome of the next one
 // shown. A skip of an advertisement that cannot be skipped is refused by the service and noted in the log
 // as a warning; that advertisement stays up.
+//
+// No frame passes while the game stands still behind an advertisement, so an outcome is not waited for:
+// in each stand-still step the timeline's next outcome not yet handed on (whatever frame it is written
+// for) ends the advertisement. A recording writes it for the frame the game went on with.
 class TimelineFeed final : public platform::WorldSystem {
  public:
   TimelineFeed() = default;
@@ -43,6 +47,7 @@ class TimelineFeed final : public platform::WorldSystem {
   // before its first scene starts.
   void attach(platform::Engine& engine, InputTimeline timeline);
 
+  void standStill(double realSeconds) override;
   void sampleInput() override;
 
   const InputTimeline& timeline() const { return timeline_; }
@@ -55,7 +60,8 @@ class TimelineFeed final : public platform::WorldSystem {
   InputTimeline timeline_;
   std::size_t next_ = 0;
   std::size_t applied_ = 0;
-  // Frame-0 advertising set-up already applied by attach(), by position in the timeline.
+  // Events already handed on ahead of their frame, by position in the timeline: the frame-0 advertising
+  // set-up (by attach()) and outcomes taken while the game stood still.
   std::vector<bool> appliedEarly_;
   std::optional<platform::ShowResult> configuredOutcome_;
   const platform::Clock* clock_ = nullptr;

@@ -1,5 +1,9 @@
 #include "session/InputFeedChain.hpp"
 
+void InputFeedChain::standStill(double realSeconds) {
+  for (platform::WorldSystem* feed : feeds_) feed->standStill(realSeconds);
+}
+
 void InputFeedChain::deliverCallbacks() {
   for (platform::WorldSystem* feed : feeds_) feed->deliverCallbacks();
 }

@@ -19,6 +19,7 @@ class InputFeedChain final : public platform::WorldSystem {
 
   void add(platform::WorldSystem& feed) { feeds_.push_back(&feed); }
 
+  void standStill(double realSeconds) override;
   void deliverCallbacks() override;
   void sampleInput() override;
   void fixedSteps() override;

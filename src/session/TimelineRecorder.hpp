@@ -11,17 +11,18 @@
 // Records the input timeline of a game played in the window (--record FILE), in the form the headless
 // runner reads with --input, so that a headless run with the same data and seed replays the game.
 //
-// The front end calls, for each frame F it runs:
-// - recordFrameTime(F, seconds) with the real seconds it passes to the engine for F: the window runs at the
+// The front end calls, for each game frame F it runs (none runs while the game stands still behind an
+// advertisement):
+// - recordFrameTime(F, seconds) with the real seconds it passed to the engine for F: the window runs at the
 //   display's pace, and the replay must take the same frame times to take the same physics steps and end
 //   the same waits (only changes are written, so a steady pace costs one line);
 // - recordInput(F, input.appliedEvents()) after the frame, with what Input applied in F's input phase;
 // - recordFocus(F, focused) when the front end tells the behaviours, in F's input phase, that the window
 //   lost or regained the focus;
 // - recordAdOutcome(F, result) when the player closes (Finished) or skips (Skipped) the advertisement
-//   overlay and the front end reports it to the simulated service (completeShow) in F's input phase, i.e.
-//   from its input feed. F is the frame whose input phase hands the outcome on: the replay gives it to the
-//   service at that same point of the same frame.
+//   overlay and the front end reports it to the simulated service (completeShow) from its input feed's
+//   stand-still step. F is the frame the game goes on with: the replay hands the outcome on while the game
+//   stands still before it.
 // write() puts the timeline in the file: an array of events in the order recorded. It starts with the
 // automatic advertisement outcome turned off ({"frame": 0, "adsAutomatic": false}), as on the desktop
 // every advertisement stays up until the player closes it; the recorded outcomes then end them at the same

@@ -443,9 +443,11 @@ TEST(AutoPilotGameTest, ChangesTheGameOnlyThroughInputSoItsInputReplaysTheSameGa
 
 TEST(AutoPilotGameTest, ClosesAnAdvertisementAfterAMomentAndDoesNotPlayBehindIt) {
   platform::Engine* engine = nullptr;
-  std::vector<std::int64_t> closedAt;
+  // The game stands still behind an advertisement, so the moment is counted in the front end's frames.
+  int frameCalls = 0;
+  std::vector<int> closedAt;
   AutoPilot pilot(AutoPilot::Options{[&] {
-    closedAt.push_back(engine->world().clock().frame());
+    closedAt.push_back(frameCalls);
     engine->ads().completeShow(platform::ShowResult::Finished);
   }});
   AutoPilotGame game(GameData{}, 3, &pilot);
@@ -455,12 +457,13 @@ TEST(AutoPilotGameTest, ClosesAnAdvertisementAfterAMomentAndDoesNotPlayBehindIt)
   game.engine().ads().setAutomaticOutcome(std::nullopt);
   game.start();
 
-  std::vector<std::int64_t> shownAt;
+  std::vector<int> shownAt;
   bool wasUp = false;
   for (int i = 0; i < AutoPilotGame::kTenMinutes && game.storedLevel() < 3; ++i) {
     bool up = game.engine().ads().showing() != nullptr;
-    if (up && !wasUp) shownAt.push_back(game.frameNumber() + 1);
+    if (up && !wasUp) shownAt.push_back(frameCalls + 1);
     wasUp = up;
+    ++frameCalls;
     game.frame();
     if (!up) continue;
     // Behind the advertisement it only lets go of what it held.

@@ -173,7 +173,7 @@ TEST_F(DesktopEngineTest, ThePlayersChoiceOnTheOverlayIsTheOutcomeOfTheNextFrame
   EXPECT_EQ(now[now.size() - 2], "video Skipped");
   EXPECT_EQ(now.back(), "video Finished");
 
-  // Each outcome is in the recording, in the frame whose input phase handed it on.
+  // Each outcome is in the recording, at the frame the game went on with.
   std::string text = recorder_->text();
   EXPECT_NE(text.find("\"ad\":\"Skipped\""), std::string::npos) << text;
   EXPECT_NE(text.find("\"ad\":\"Finished\""), std::string::npos) << text;

@@ -93,12 +93,13 @@ INSTANTIATE_TEST_SUITE_P(
                    R"([{"frame": 4, "button": "Fire1", "down": false}, {"frame": 4, "button": "Fire1", "down": true}])",
                    {"4 Fire1 down"},
                    {"4 Fire1 up"}},
-        // A shown advertisement's outcome is handed to the service in the event's frame; the service
-        // delivers it, as every report, at the start of the next frame.
+        // No frame passes behind an advertisement: the timeline's next outcome ends it, whatever frame it is
+        // written for, and the service delivers it, as every report, at the start of the frame the game
+        // goes on with.
         EffectCase{"adOutcomeEndsTheAdvertisementUp",
                    R"([{"frame": 50, "ad": "Skipped"}])",
-                   {"51 result Skipped"},
-                   {"46 result Finished", "50 result Skipped"},
+                   {"46 result Skipped"},
+                   {"46 result Finished", "51 result Skipped"},
                    R"({"initializeAds": true, "showAdAt": 45})"},
         EffectCase{"withoutAnOutcomeTheServiceFinishesByItself",
                    "[]",
@@ -113,7 +114,12 @@ INSTANTIATE_TEST_SUITE_P(
         EffectCase{"anAdvertisementThatCannotBeSkippedStaysUp",
                    R"([{"frame": 50, "ad": "Skipped"}])",
                    {},
-                   {"51 result Skipped", "46 result Finished"},
+                   {"46 result Skipped", "51 result Skipped", "46 result Finished"},
+                   R"({"initializeAds": true, "showAdAt": 45, "adPlacement": "rewardedVideo"})"},
+        EffectCase{"aRefusedSkipLeavesItToTheNextOutcome",
+                   R"([{"frame": 50, "ad": "Skipped"}, {"frame": 70, "ad": "Finished"}])",
+                   {"46 result Finished"},
+                   {"46 result Skipped", "71 result Finished"},
                    R"({"initializeAds": true, "showAdAt": 45, "adPlacement": "rewardedVideo"})"},
         // Set-up takes two frame starts after initialize(), which the Probe calls while the scene wakes.
         EffectCase{"setUpCompletesByItself",

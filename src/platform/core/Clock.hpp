@@ -21,6 +21,8 @@ class Clock {
   // The two halves of beginFrame, for the world's frame: the frame number moves first (callbacks and input
   // belong to the new frame), the time after input, so a pause pressed in this frame's input stops it.
   void nextFrame() { ++frame_; }
+  // The frame begun did not run (the game stood still behind an advertisement): its number comes again.
+  void takeBackFrame() { --frame_; }
   void advance(double realSeconds);
 
   float deltaTime() const { return deltaTime_; }

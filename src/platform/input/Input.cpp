@@ -31,7 +31,7 @@ bool validCode(int code) {
 
 Input::Input(ObjectRegistry& objects, InputMap map) : objects_(&objects), log_(&objects.log()), map_(std::move(map)) {
   buttons_.resize(map_.buttons().size());
-  scriptedButtons_.resize(map_.buttons().size(), false);
+  scriptedButtons_.resize(map_.buttons().size());
   scriptedAxes_.resize(map_.axes().size(), 0.0f);
   feeds_.resize(kSourceCount);
   for (std::size_t b = 0; b < map_.buttons().size(); ++b) {
@@ -70,9 +70,11 @@ void Input::sampleInput() {
   clearEdges(mouse_);
   clearEdges(pad_);
   clearEdges(buttons_);
+  clearEdges(scriptedButtons_);
   pointerPresses_.clear();
   applied_.clear();
   sampledFrame_ = objects_->clock().frame();
+  if (tapsPending_) releaseTaps();
 
   // Events posted while these are applied (none should be) wait for the next frame.
   std::vector<InputEvent> events;
@@ -97,11 +99,10 @@ void Input::apply(const InputEvent& event) {
     case Type::MouseUp: {
       if (!validCode<kMouseButtonCount>(event.code)) return bad("mouse button");
       Control& button = mouse_[static_cast<std::size_t>(event.code)];
-      bool wasHeld = button.held;
+      // A press after a release held back in this frame is a click of its own (a double click between frames).
+      bool click = event.type == Type::MouseDown && (!button.held || button.releaseLater);
       setControl(button, source(InputMap::Device::Mouse, event.code), event.type == Type::MouseDown);
-      if (event.code == static_cast<int>(MouseButton::Left) && !wasHeld && button.held && pointer_) {
-        pointerPresses_.push_back(*pointer_);
-      }
+      if (event.code == static_cast<int>(MouseButton::Left) && click && pointer_) pointerPresses_.push_back(*pointer_);
       return;
     }
     case Type::PointerMove:
@@ -153,9 +154,43 @@ void Input::changeButtons(const std::vector<std::size_t>& fed, Change&& change) 
   for (std::size_t button : fed) buttons_[button].press(bindingsHeld(button));
 }
 
+void Input::releaseTaps() {
+  tapsPending_ = false;
+  auto release = [&](auto& controls, InputMap::Device device) {
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+      if (!controls[i].releaseLater) continue;
+      controls[i].releaseLater = false;
+      setControl(controls[i], source(device, static_cast<int>(i)), false);
+    }
+  };
+  release(keys_, InputMap::Device::Key);
+  release(mouse_, InputMap::Device::Mouse);
+  release(pad_, InputMap::Device::GamepadButton);
+  for (std::size_t i = 0; i < scriptedButtons_.size(); ++i) {
+    if (!scriptedButtons_[i].releaseLater) continue;
+    scriptedButtons_[i].releaseLater = false;
+    setScriptedButton(i, false);
+  }
+}
+
+bool Input::takesChange(Control& control, bool held) {
+  // Let go in the frame it went down: the frame still sees it held.
+  if (!held && control.held && control.down) {
+    control.releaseLater = true;
+    tapsPending_ = true;
+    return false;
+  }
+  if (control.releaseLater) {
+    // Pressed again before the held-back release: the control stays held.
+    if (held) control.releaseLater = false;
+    return false;
+  }
+  return true;
+}
+
 void Input::setControl(Control& control, std::size_t sourceIndex, bool held) {
   // A repeated down (key repeat) or a stray up changes nothing.
-  if (control.held == held) return;
+  if (!takesChange(control, held) || control.held == held) return;
   changeButtons(feeds_[sourceIndex], [&] { control.press(held); });
 }
 
@@ -165,13 +200,14 @@ void Input::setGamepadAxis(std::size_t axis, float value) {
 }
 
 void Input::setScriptedButton(std::size_t button, bool held) {
-  if (scriptedButtons_[button] == held) return;
+  Control& scripted = scriptedButtons_[button];
+  if (!takesChange(scripted, held) || scripted.held == held) return;
   const std::vector<std::size_t> fed{button};
-  changeButtons(fed, [&] { scriptedButtons_[button] = held; });
+  changeButtons(fed, [&] { scripted.press(held); });
 }
 
 bool Input::bindingsHeld(std::size_t button) const {
-  if (scriptedButtons_[button]) return true;
+  if (scriptedButtons_[button].held) return true;
   for (const InputMap::ButtonBinding& binding : map_.buttons()[button].bindings) {
     auto code = static_cast<std::size_t>(binding.code);
     switch (binding.device) {

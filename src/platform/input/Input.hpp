@@ -25,10 +25,13 @@ class ObjectRegistry;
 // Contract:
 // - Front ends post raw events (post(), or the shorthands) at any time between frames; they are applied in
 //   order at the next sampleInput(), so every query gives the same answer for the whole frame.
-// - "Down" and "up" are true for exactly the one frame in which the control went down or up, even when it
-//   went down and up again before that frame (a tap between two frames is a press and a release). A named
-//   button goes down when the first of its bindings is pressed and up when the last one is released, so
-//   pressing a second bound key while one is held is not a new press.
+// - "Down" and "up" are true for exactly the one frame in which the control went down or up. A key, mouse
+//   button, gamepad button or scripted button that goes down and up again between two frames (a tap) is
+//   held for the next frame, down in it and seen by the axes it feeds, and goes up in the frame after: a
+//   release that reaches a control in the frame it went down waits for the next input phase, where it
+//   comes before that frame's events (a press in between keeps the control held). A named button goes
+//   down when the first of its bindings is pressed and up when the last one is released, so pressing a
+//   second bound key while one is held is not a new press.
 // - getAxisRaw() is in [-1, 1] without smoothing: key and gamepad button pairs give -1, 0 or 1, sticks their
 //   value past the map's dead zone (rescaled so full tilt still reads 1); of several bindings the largest
 //   magnitude wins, the earlier binding on a tie, scripted values last.
@@ -101,6 +104,8 @@ class Input final : public WorldSystem {
     bool held = false;
     bool down = false;
     bool up = false;
+    // Released in the frame it went down: it goes up at the start of the next input phase.
+    bool releaseLater = false;
     void press(bool now) {
       if (now && !held) down = true;
       if (!now && held) up = true;
@@ -119,6 +124,11 @@ class Input final : public WorldSystem {
   void setControl(Control& control, std::size_t sourceIndex, bool held);
   void setGamepadAxis(std::size_t axis, float value);
   void setScriptedButton(std::size_t button, bool held);
+  // The releases held back from the last frame's taps.
+  void releaseTaps();
+  // Whether a change of `control` to `held` applies now; false when it is a tap's release held back, or a
+  // press that keeps a held-back release from happening.
+  bool takesChange(Control& control, bool held);
   // Runs a change of one source and records the went-down/went-up edges of the named buttons it feeds.
   template <class Change>
   void changeButtons(const std::vector<std::size_t>& fed, Change&& change);
@@ -139,8 +149,10 @@ class Input final : public WorldSystem {
   std::array<Control, kGamepadButtonCount> pad_{};
   std::array<float, kGamepadAxisCount> padAxes_{};
   std::vector<Control> buttons_;
-  std::vector<bool> scriptedButtons_;
+  std::vector<Control> scriptedButtons_;
   std::vector<float> scriptedAxes_;
+  // Some control has a release held back.
+  bool tapsPending_ = false;
   // For each device source, the named buttons bound to it.
   std::vector<std::vector<std::size_t>> feeds_;
 

@@ -60,9 +60,12 @@ class Engine {
   ~Engine();
 
   void start(std::optional<std::string> scene = {});
-  void frame(double realSeconds) {
-    world_->frame(realSeconds);
+  // False when the game stood still behind a full-screen advertisement and no frame ran (see World). Writes
+  // that waited for another program's lock on the settings are tried again either way.
+  bool frame(double realSeconds) {
+    bool ran = world_->frame(realSeconds);
     settings_.retryPending();
+    return ran;
   }
 
   World& world() { return *world_; }

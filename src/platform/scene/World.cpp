@@ -115,10 +115,27 @@ void World::loadScene(std::string_view name) {
   pendingLoad_ = std::string(name);
 }
 
-void World::frame(double realSeconds) {
+bool World::held() const {
+  return std::any_of(systems_.begin(), systems_.end(), [](const WorldSystem* system) { return system->holdsGame(); });
+}
+
+bool World::goesOn(double realSeconds) {
+  for (WorldSystem* system : systems_) {
+    if (!held()) return true;
+    system->standStill(realSeconds);
+  }
+  return !held();
+}
+
+bool World::frame(double realSeconds) {
   Clock& clock = objects_.clock();
+  // What the stand-still steps record (an advertisement's end) carries the number of the frame it lets run.
   clock.nextFrame();
   log_->setFrame(clock.frame());
+  if (!goesOn(realSeconds)) {
+    clock.takeBackFrame();
+    return false;
+  }
   for (WorldSystem* system : systems_) system->deliverCallbacks();
   for (WorldSystem* system : systems_) system->sampleInput();
   clock.advance(realSeconds);
@@ -137,6 +154,7 @@ void World::frame(double realSeconds) {
       log_->error(std::string("Scene '") + name + "' could not be loaded: " + error.what());
     }
   }
+  return true;
 }
 
 }  // namespace platform

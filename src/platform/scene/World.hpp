@@ -28,6 +28,9 @@ class Log;
 //   3. frame time (capped, scaled)           8. animation, audio, interface
 //   4. physics fixed steps and contacts      9. removal of destroyed objects, then a requested scene load
 //   5. start()                              10. the front end draws or records (outside the world)
+//
+// While a system holds the game (a full-screen advertisement is up) a frame does not run at all: no frame
+// number, no time, no step of the game; the systems only get their stand-still step (see WorldSystem).
 class World {
  public:
   // A scene load carried out: the frame at whose end it happened (-1 for the first scene, loaded before
@@ -46,8 +49,9 @@ class World {
   void loadData();
   // Loads the first scene (or `name`) before frame 0. Throws LoadError for a scene that does not load.
   void startScene(std::optional<std::string> name = {});
-  // Runs frame steps 1 to 9 after `realSeconds` of unscaled time.
-  void frame(double realSeconds);
+  // Runs frame steps 1 to 9 after `realSeconds` of unscaled time; false, with nothing of the game run, when
+  // the game stands still behind an advertisement.
+  bool frame(double realSeconds);
 
   // Asks for a scene to replace the running one at the end of this frame. A name that is not in the scene
   // list writes an error and changes nothing; of several requests in one frame the last is carried out.
@@ -83,6 +87,9 @@ class World {
   static World& of(const Component& component);
 
  private:
+  bool held() const;
+  // The stand-still steps before a frame; true when the frame goes on.
+  bool goesOn(double realSeconds);
   const void* findAsset(std::string_view kind, const std::string& name) const;
   Json readScene(const std::string& name) const;
   // Builds and wakes a scene's objects; throws LoadError with nothing left behind.

@@ -140,7 +140,7 @@ void SimulatedAdService::removeListener(AdListener& listener) {
   queue_.removeListener(listener);
 }
 
-void SimulatedAdService::deliverCallbacks() {
+void SimulatedAdService::advance() {
   if (setupStarted_ && !initialized_) {
     if (setupFramesLeft_ > 0) --setupFramesLeft_;
     if (setupFramesLeft_ == 0 && !held_) completeSetup();
@@ -152,8 +152,14 @@ void SimulatedAdService::deliverCallbacks() {
       complete(*up_->outcome);
     }
   }
+}
+
+void SimulatedAdService::deliverCallbacks() {
+  advance();
   queue_.deliver();
 }
+
+void SimulatedAdService::standStill(double /*realSeconds*/) { advance(); }
 
 void SimulatedAdService::setFill(const std::string& placement, bool fill) {
   const bool wasReady = isReady(placement);

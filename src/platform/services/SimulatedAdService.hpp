@@ -29,6 +29,9 @@ class ObjectRegistry;
 //   completeShow() when the player closes or skips the overlay.
 // - injectError() reports a text through the listeners' onDidError.
 // - Every request the game makes and every result is kept in requests(), for the state dump.
+// - While a full-screen advertisement is up it holds the game still (holdsGame()): no game frame runs, and
+//   its frame counts (showFrames) go on in the stand-still steps. Its reports, the result included, reach
+//   the game in the first step of the frame the game goes on with. The banner holds nothing.
 // It takes part in the frame as a WorldSystem: deliverCallbacks() advances set-up and automatic outcomes,
 // then delivers what is queued. The owner adds it with world.addSystem() and must keep it alive as long as
 // the world (behaviours reach it through `registry().service<AdService>()`).
@@ -69,8 +72,10 @@ class SimulatedAdService final : public AdService, public WorldSystem {
   void addListener(AdListener& listener) override;
   void removeListener(AdListener& listener) override;
 
-  // WorldSystem: step 1 of the frame.
+  // WorldSystem: step 1 of the frame, and the frames the game stands still in.
   void deliverCallbacks() override;
+  bool holdsGame() const override { return up_.has_value(); }
+  void standStill(double realSeconds) override;
 
   // What the script (or a test) controls.
   void setFill(const std::string& placement, bool fill);
@@ -110,6 +115,8 @@ class SimulatedAdService final : public AdService, public WorldSystem {
   void showWith(const std::string& placement, std::optional<ShowOptions> options);
   void complete(ShowResult result);
   void completeSetup();
+  // Set-up and the automatic outcome count one more frame.
+  void advance();
   void record(std::string operation, std::string placement = {}, std::string detail = {},
               std::optional<bool> withOptions = std::nullopt);
 

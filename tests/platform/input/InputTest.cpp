@@ -66,9 +66,39 @@ INSTANTIATE_TEST_SUITE_P(
                     {{}, false, true, false},
                     {{InputEvent::keyUp(Key::LeftCtrl)}, false, false, true},
                     {{}, false, false, false}}},
+        // A tap between two frames is held for the next frame and goes up in the one after.
         ButtonCase{"tap between two frames",
-                   {{{InputEvent::keyDown(Key::LeftCtrl), InputEvent::keyUp(Key::LeftCtrl)}, true, false, true},
+                   {{{InputEvent::keyDown(Key::LeftCtrl), InputEvent::keyUp(Key::LeftCtrl)}, true, true, false},
+                    {{}, false, false, true},
                     {{}, false, false, false}}},
+        ButtonCase{
+            "gamepad tap between two frames",
+            {{{InputEvent::gamepadDown(GamepadButton::X), InputEvent::gamepadUp(GamepadButton::X)}, true, true, false},
+             {{}, false, false, true}}},
+        ButtonCase{
+            "mouse click between two frames",
+            {{{InputEvent::mouseDown(MouseButton::Left), InputEvent::mouseUp(MouseButton::Left)}, true, true, false},
+             {{}, false, false, true}}},
+        ButtonCase{"scripted tap by name",
+                   {{{InputEvent::button("Fire1", true), InputEvent::button("Fire1", false)}, true, true, false},
+                    {{}, false, false, true}}},
+        // The held-back release comes before the next frame's press: up and down again in that frame.
+        ButtonCase{"tap, then a press in the next frame",
+                   {{{InputEvent::keyDown(Key::LeftCtrl), InputEvent::keyUp(Key::LeftCtrl)}, true, true, false},
+                    {{InputEvent::keyDown(Key::LeftCtrl)}, true, true, true},
+                    {{}, false, true, false}}},
+        ButtonCase{"tap and press again to hold before the next frame",
+                   {{{InputEvent::keyDown(Key::LeftCtrl), InputEvent::keyUp(Key::LeftCtrl),
+                      InputEvent::keyDown(Key::LeftCtrl)},
+                     true,
+                     true,
+                     false},
+                    {{}, false, true, false},
+                    {{InputEvent::keyUp(Key::LeftCtrl)}, false, false, true}}},
+        ButtonCase{"tap of one binding while another stays held",
+                   {{{InputEvent::gamepadDown(GamepadButton::X)}, true, true, false},
+                    {{InputEvent::keyDown(Key::LeftCtrl), InputEvent::keyUp(Key::LeftCtrl)}, false, true, false},
+                    {{InputEvent::gamepadUp(GamepadButton::X)}, false, false, true}}},
         ButtonCase{
             "release and press again between two frames",
             {{{InputEvent::mouseDown(MouseButton::Left)}, true, true, false},
@@ -189,6 +219,43 @@ INSTANTIATE_TEST_SUITE_P(
                  {InputEvent::gamepadAxis(GamepadAxis::LeftY, 1.0f)},
                  "Vertical",
                  -1.0f}),
+    [](const auto& info) {
+      std::string name = info.param.name;
+      for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      return name;
+    });
+
+// A key or gamepad button of an axis tapped between two frames moves the axis for the next frame only.
+struct AxisTapCase {
+  const char* name;
+  InputEvent down;
+  InputEvent up;
+  const char* axis;
+  float expected;
+};
+
+void PrintTo(const AxisTapCase& c, std::ostream* out) { *out << c.name; }
+
+class InputAxisTapTest : public InputTest, public ::testing::WithParamInterface<AxisTapCase> {};
+
+TEST_P(InputAxisTapTest, MovesTheAxisForOneFrame) {
+  const AxisTapCase& c = GetParam();
+  frameWith({c.down, c.up});
+  EXPECT_FLOAT_EQ(input().getAxisRaw(c.axis), c.expected);
+  frames(1);
+  EXPECT_FLOAT_EQ(input().getAxisRaw(c.axis), 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InputAxisTap, InputAxisTapTest,
+    ::testing::Values(
+        AxisTapCase{"right arrow", InputEvent::keyDown(Key::Right), InputEvent::keyUp(Key::Right), "Horizontal", 1.0f},
+        AxisTapCase{"letter key", InputEvent::keyDown(Key::A), InputEvent::keyUp(Key::A), "Horizontal", -1.0f},
+        AxisTapCase{"d-pad left", InputEvent::gamepadDown(GamepadButton::DPadLeft),
+                    InputEvent::gamepadUp(GamepadButton::DPadLeft), "Horizontal", -1.0f},
+        AxisTapCase{"down arrow", InputEvent::keyDown(Key::Down), InputEvent::keyUp(Key::Down), "Vertical", -1.0f},
+        AxisTapCase{"d-pad up", InputEvent::gamepadDown(GamepadButton::DPadUp),
+                    InputEvent::gamepadUp(GamepadButton::DPadUp), "Vertical", 1.0f}),
     [](const auto& info) {
       std::string name = info.param.name;
       for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';

@@ -278,10 +278,8 @@ TEST_F(SimulatedAdServiceTest, AShowThatCannotBeServedFailsInALaterFrameWithoutA
     const char* name;
     bool initialise;
     bool fill;
-    bool anotherUp;
   };
-  for (const Case& c : {Case{"not initialised", false, true, false}, Case{"no fill", true, false, false},
-                        Case{"another advertisement up", true, true, true}}) {
+  for (const Case& c : {Case{"not initialised", false, true}, Case{"no fill", true, false}}) {
     SCOPED_TRACE(c.name);
     restart();
     SimulatedAdConfig config;
@@ -290,15 +288,34 @@ TEST_F(SimulatedAdServiceTest, AShowThatCannotBeServedFailsInALaterFrameWithoutA
     SimulatedAdService& service = ads(config);
     AdUser& shower = user("Shower");
     if (c.initialise) service.initialize("1234567", false);
-    frames(1);
-    if (c.anotherUp) service.show("video");
-    frames(1);
+    frames(2);
     journal_.clear();
     shower.showInUpdate = "video";
     frames(2);
     EXPECT_EQ(journal_, (Strings{"frame 2", "input", "Shower: show video", "Shower: show returned", "frame 3",
                                  "Shower: result Failed", "Shower: finished video Failed", "input"}));
   }
+}
+
+// Behind an advertisement no frame runs, so a second show can only come in the frame of the first.
+TEST_F(SimulatedAdServiceTest, AShowWhileAnotherIsUpFailsWithoutAStart) {
+  SimulatedAdConfig config;
+  config.automaticOutcome.reset();
+  SimulatedAdService& service = ads(config);
+  AdUser& first = user("First");
+  AdUser& second = user("Second");
+  ready();
+  first.showInUpdate = "video";
+  second.showInUpdate = "video";
+  frames(2);
+  ASSERT_TRUE(service.completeShow(ShowResult::Finished));
+  frames(1);
+  EXPECT_EQ(journal_,
+            (Strings{"frame 1", "input", "First: show video", "First: show returned", "Second: show video",
+                     "Second: show returned",  //
+                     "frame 2", "First: started video", "Second: started video", "Second: result Failed",
+                     "First: finished video Failed", "Second: finished video Failed", "First: result Finished",
+                     "First: finished video Finished", "Second: finished video Finished", "input"}));
 }
 
 TEST_F(SimulatedAdServiceTest, AResultCallbackIsDroppedOnceItsObjectIsDestroyed) {
@@ -394,13 +411,16 @@ TEST_F(SimulatedAdServiceTest, WithoutAnAutomaticOutcomeTheAdStaysUpUntilThePlay
   EXPECT_FALSE(service.completeShow(ShowResult::Skipped));  // a rewarded video offers no skip
   ASSERT_NE(service.showing(), nullptr);
 
+  // The game stood still behind it: no frame ran, nothing was reported, not even the start.
+  EXPECT_EQ(journal_, (Strings{"frame 1", "input", "Shower: show rewardedVideo", "Shower: show returned"}));
+
   journal_.clear();
   EXPECT_TRUE(service.completeShow(ShowResult::Finished));
   EXPECT_EQ(service.showing(), nullptr);
   EXPECT_TRUE(journal_.empty());
   frames(1);
-  EXPECT_EQ(journal_,
-            (Strings{"frame 6", "Shower: result Finished", "Shower: finished rewardedVideo Finished", "input"}));
+  EXPECT_EQ(journal_, (Strings{"frame 2", "Shower: started rewardedVideo", "Shower: result Finished",
+                               "Shower: finished rewardedVideo Finished", "input"}));
 
   journal_.clear();
   shower.showInUpdate = "video";
@@ -427,10 +447,9 @@ TEST_F(SimulatedAdServiceTest, AScriptedOutcomeAppliesToTheNextShowOnlyAndShowFr
   EXPECT_EQ(service.showing(), nullptr);
   service.show("video");
   frames(3);
-  EXPECT_EQ(journal_, (Strings{"frame 1", "Listener: started video", "input", "frame 2", "input", "frame 3",
-                               "Listener: finished video Skipped", "input",  //
-                               "frame 4", "Listener: started video", "input", "frame 5", "input", "frame 6",
-                               "Listener: finished video Finished", "input"}));
+  // The frames it stays up are frames the game stands still in: the game's next frame hears it all.
+  EXPECT_EQ(journal_, (Strings{"frame 1", "Listener: started video", "Listener: finished video Skipped", "input",
+                               "frame 2", "Listener: started video", "Listener: finished video Finished", "input"}));
 }
 
 TEST_F(SimulatedAdServiceTest, TheBannerShowsOnlyOnceSetUpAndStaysWhereItWasPlaced) {
