@@ -6,9 +6,9 @@ namespace screenstest {
 
 // A small game scene: the controller (with its HUD labels, a four-level table, a start delay long enough
 // that no level plays by itself, a level-up sound, and its audio player, which is also every screen's
-// audio player), the level-won panel with its layout, reward panel and button and new-best marker, and the
-// game-over panel. Both panels start inactive and carry a PanelProbe and a ShowProbe, so their deactivation
-// and activation show in the journal; so does the activation of the element Setup shows last ("Banner").
+// audio player), the level-won panel with its layout, reward panel and button, new-best marker and NEXT LEVEL button,
+// and the game-over panel. Both panels start inactive and carry a PanelProbe and a ShowProbe, so their deactivation and
+// activation show in the journal; so does the activation of the element Setup shows last ("Banner").
 inline nlohmann::json gameScene() {
   using nlohmann::json;
   auto label = [](const char* id) { return json{{"id", id}, {"name", id}, {"components", {{{"type", "RichText"}}}}}; };
@@ -66,7 +66,9 @@ inline nlohmann::json gameScene() {
          {{"id", "best"},
           {"name", "Best"},
           {"active", false},
-          {"components", {{{"type", "Text"}, {"text", "NEW BEST"}}}}}}}},
+          {"components", {{{"type", "Text"}, {"text", "NEW BEST"}}}}},
+         {{"name", "NextLevelButton"},
+          {"components", {{{"type", "Button"}, {"message", "playNextLevel"}, {"target", {{"ref", "won"}}}}}}}}}},
       {{"id", "over"},
        {"name", "OverPanel"},
        {"active", false},

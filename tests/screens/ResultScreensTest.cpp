@@ -182,29 +182,25 @@ TEST_F(ResultScreensTest, FirstWinOnAFreshInstallationLeadsToTheNextLevel) {
 // hears the same advertisement as the service's listener, after the result's line. No outcome changes the
 // level played.
 TEST_F(ResultScreensTest, TheNextLevelInterstitialReportsItsResultAfterTheControllerThatAskedIsGone) {
+  // NEXT LEVEL destroys the controller that asked, and the game stands still behind the interstitial, so the
+  // next scene's controller has not started (nor registered as a listener) when the result comes.
   struct Case {
     ShowResult outcome;
-    bool listenerRegistered;
-    Strings lines;
+    std::string line;
   };
-  const std::string finished = "info: The ad was successfully shown.";
-  const std::string skipped = "info: The ad was skipped before reaching the end.";
-  const std::string failed = "error: The ad failed to be shown.";
-  for (const Case& c : {Case{ShowResult::Finished, false, {finished}}, Case{ShowResult::Skipped, false, {skipped}},
-                        Case{ShowResult::Failed, false, {failed}},
-                        Case{ShowResult::Finished, true, {finished, "info: Rewarded video ads restart OnAdFinished"}},
-                        Case{ShowResult::Skipped, true, {skipped}},
-                        Case{ShowResult::Failed, true, {failed, "warning: The ad did not finish due to an error."}}}) {
-    SCOPED_TRACE(::testing::Message() << platform::showResultName(c.outcome) << " listener " << c.listenerRegistered);
+  for (const Case& c : {Case{ShowResult::Finished, "info: The ad was successfully shown."},
+                        Case{ShowResult::Skipped, "info: The ad was skipped before reaching the end."},
+                        Case{ShowResult::Failed, "error: The ad failed to be shown."}}) {
+    SCOPED_TRACE(platform::showResultName(c.outcome));
     start("GameScreen");
     engine().ads().setAutomaticOutcome(std::nullopt);
     openWonScreen();
     const platform::Ref<ZibGameController> asker = ZibGameController::Instance;
-    won().playNextLevel();
-    frames(1);  // the game scene is loaded again: its new controller has not started yet
+    engine().interface().queuePress("NextLevelButton");
+    frames(1);  // the press loads the game scene again at the end of its frame
     ASSERT_FALSE(asker);
-    if (c.listenerRegistered) frames(1);
-    ASSERT_EQ(engine().ads().listenerCount(), c.listenerRegistered ? 1u : 0u);
+    frames(3);  // behind the advertisement nothing runs
+    ASSERT_EQ(engine().ads().listenerCount(), 0u);
     const std::size_t from = capture_.lines().size();
     ASSERT_TRUE(engine().ads().completeShow(c.outcome));
     frames(1);
@@ -215,7 +211,7 @@ TEST_F(ResultScreensTest, TheNextLevelInterstitialReportsItsResultAfterTheContro
         adLines.push_back(std::string(platform::levelName(line.level)) + ": " + line.text);
       }
     }
-    EXPECT_EQ(adLines, c.lines);
+    EXPECT_EQ(adLines, Strings{c.line});
     EXPECT_EQ(ZibGameController::Instance->currentLevel, 2);
     EXPECT_EQ(stored("usr_curr_level"), 2);
   }
