@@ -189,6 +189,7 @@ SettingsStore::SettingsStore(const std::string& path, Log& log, Options options)
     : path_(path), log_(log), options_(options) {
   if (!open(0)) {
     openPending_ = true;
+    readSnapshot();
     startWaiting();
   }
 }
@@ -562,6 +563,18 @@ SettingsStore::OpenResult SettingsStore::openDatabase(const std::string& file, i
     return OpenResult::Opened;
   }
   return OpenResult::Failed;
+}
+
+// A file that another program holds even against readers is read as it stands on disk, without a lock, so
+// that the game starts from the stored progress: starting from nothing, its first writes (the coins after a
+// kill) would land over the stored values once the file is let go. It is read properly then.
+void SettingsStore::readSnapshot() {
+  std::string reason;
+  Opening opening(reason, 0);
+  if (opening.connect(path_, true) && opening.checkIntegrity() && opening.findTable() && opening.checkColumns() &&
+      opening.checkKeysAreUnique() && opening.prepareStatements() && opening.readSettings()) {
+    cache_ = std::move(opening.cache);
+  }
 }
 
 bool SettingsStore::open(int busyMs) {

@@ -127,6 +127,7 @@ class SettingsStore {
   enum class Landing { StillWaiting, Landed, Dropped };
   Landing landPending(int busyMs);
   void startWaiting();
+  void readSnapshot();
   void becomeReadOnly();
   void storeInCache(std::string_view key, const Value& value);
 

@@ -788,7 +788,8 @@ TEST_F(SettingsStoreTest, WritesThatMeetALockWaitAndLandOnceItIsGone) {
   EXPECT_EQ(capture.lines().size(), 2u);
 }
 
-// A file held at start is read once it is let go; what the game wrote meanwhile goes over what it holds.
+// A file held at start is read as it stands on disk at once, and properly once it is let go; what the game
+// wrote meanwhile goes over what it holds.
 TEST_F(SettingsStoreTest, StoreOpenedWhileTheFileIsHeldReadsItLater) {
   const std::string path = file();
   {
@@ -799,7 +800,7 @@ TEST_F(SettingsStoreTest, StoreOpenedWhileTheFileIsHeldReadsItLater) {
   OtherProgram other(path);
   other.holdEverything();
   SettingsStore store(path, log);
-  EXPECT_TRUE(store.entries().empty());
+  expectValues(store, {{"coin_num", {100, {}}}, {"diamond_num", {2, {}}}});
   store.setInt("usr_curr_level", 3);
   store.deleteKey("diamond_num");
   expectReads(store, "usr_curr_level", {3, {}});
