@@ -41,11 +41,26 @@ std::size_t distance(std::string_view a, std::string_view b) {
   return row[b.size()];
 }
 
+// A message name in quotes, as a problem names it; one too long to read is cut (at a character's start) and
+// its length given.
+std::string quotedName(std::string_view message) {
+  constexpr std::size_t kShown = 60;
+  if (message.size() <= kShown + 20) return "\"" + std::string(message) + "\"";
+  std::size_t cut = kShown;
+  while (cut > 0 && (static_cast<unsigned char>(message[cut]) & 0xC0) == 0x80) --cut;
+  return "\"" + std::string(message.substr(0, cut)) + "…\" (" + std::to_string(message.size()) + " bytes)";
+}
+
 std::string nearSpelling(const platform::TypeRegistry& types, std::string_view message) {
   std::string best;
   std::size_t bestDistance = 3;  // at most two edits away
   for (const platform::TypeInfo* type : types.types()) {
     for (const platform::MessageInfo& declared : type->messages) {
+      // Names of lengths further apart than the edits allowed cannot be near, and the distance costs the
+      // product of the lengths: a megabyte of text in a message field must not take seconds.
+      const std::size_t longer = std::max(message.size(), declared.name.size());
+      const std::size_t shorter = std::min(message.size(), declared.name.size());
+      if (longer - shorter >= bestDistance) continue;
       const std::size_t d = distance(message, declared.name);
       if (d < bestDistance) {
         bestDistance = d;
@@ -75,7 +90,7 @@ bool MessageReach::declared(const platform::TypeRegistry& types, std::string_vie
 std::string MessageReach::problem(const platform::TypeRegistry& types,
                                   const std::vector<const platform::GameObject*>& targets, std::string_view message,
                                   platform::MessageArg::Kind sent, std::string_view targetWords) {
-  const std::string quoted = "\"" + std::string(message) + "\"";
+  const std::string quoted = quotedName(message);
   if (!declared(types, message)) {
     std::string near = nearSpelling(types, message);
     return quoted + " is a message no behaviour receives" + (near.empty() ? "" : " (did you mean \"" + near + "\"?)");

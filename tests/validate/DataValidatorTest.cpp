@@ -515,6 +515,13 @@ std::vector<Breakage> messageBreakages() {
          d.edit(kGame, [&](Json& s) { component(s, "Button", buttonWith("Unpause"))["message"] = "Unpaus"; });
        },
        game, "/message: \"Unpaus\" is a message no behaviour receives (did you mean \"Unpause\"?)"},
+      {"ButtonMessageOfAMegabyte",
+       [buttonWith](const DataCopy& d) {
+         d.edit(kGame, [&](Json& s) {
+           component(s, "Button", buttonWith("Unpause"))["message"] = std::string(1'000'000, 'x');
+         });
+       },
+       game, "/message: \"" + std::string(60, 'x') + "…\" (1000000 bytes) is a message no behaviour receives"},
       {"ButtonWithoutArgument",
        [buttonWith](const DataCopy& d) {
          d.edit(kGame, [&](Json& s) { component(s, "Button", buttonWith("Pause"))["argument"] = nullptr; });
