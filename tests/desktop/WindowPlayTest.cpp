@@ -82,6 +82,14 @@ class WindowPlayTest : public ::testing::Test {
     ASSERT_EQ(xdotool({"key", "--delay", "50", "F3", "F3"}), 0);
     ASSERT_TRUE(game.waitForOutput("Debug drawing off", times)) << game.output();
   }
+  // Lets the game settle `times`, ends it as a terminal's Ctrl+C would and reads the state dump it wrote.
+  void stopAndRead(Child& game, int times, const std::string& dump, Json& state) const {
+    settle(game, times);
+    game.signal(SIGTERM);
+    ASSERT_EQ(game.wait(), 0) << game.output();
+    state = readJson(dump);
+    ASSERT_FALSE(state.is_discarded()) << "the state dump is not JSON";
+  }
 
   desktoptest::TempFolder folder_{"windowplay"};
   std::unique_ptr<desktoptest::VirtualDisplay> display_;
@@ -101,12 +109,8 @@ TEST_F(WindowPlayTest, TheGameStandsStillBehindAnAdvertisementAndTheRecordingRep
   // Half a second of the window's frames with the advertisement up.
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   ASSERT_EQ(xdotool({"key", "Escape"}), 0);
-  settle(*game, 2);
-  game->signal(SIGTERM);
-  ASSERT_EQ(game->wait(), 0) << game->output();
-
-  Json played = readJson(windowDump);
-  ASSERT_FALSE(played.is_discarded()) << "the state dump is not JSON";
+  Json played;
+  ASSERT_NO_FATAL_FAILURE(stopAndRead(*game, 2, windowDump, played));
   // The skip is the result of the game's frame right after the one that asked for the advertisement.
   std::optional<std::int64_t> shown;
   std::optional<std::int64_t> skipped;
@@ -151,13 +155,10 @@ TEST_F(WindowPlayTest, ShortTapsMoveTheMenuFocusAndPressTheFocusedButton) {
   ASSERT_EQ(taps("Down", 4, "0.15"), 0);
   ASSERT_EQ(taps("Up", 2, "0.15"), 0);
   ASSERT_EQ(taps("Return", 1, "0.15"), 0);
-  settle(*game, 1);
-  game->signal(SIGTERM);
-  ASSERT_EQ(game->wait(), 0) << game->output();
+  Json state;
+  ASSERT_NO_FATAL_FAILURE(stopAndRead(*game, 1, dump, state));
   EXPECT_NE(game->output().find("SendMessage PressB2 has no receiver! (object \"B2\")"), std::string::npos)
       << game->output();
-  Json state = readJson(dump);
-  ASSERT_FALSE(state.is_discarded());
   EXPECT_EQ(state["selected"], "B2");
   EXPECT_EQ(state["log"]["error"], 1) << "one press";
 }
@@ -189,12 +190,8 @@ TEST_F(WindowPlayTest, ShortTapsChangeLanesAndShoot) {
   ASSERT_EQ(taps("Right", 7, "0.25"), 0);
   ASSERT_EQ(taps("Left", 3, "0.25"), 0);
   ASSERT_EQ(taps("space", 2, "0.25"), 0);
-  settle(*window, 1);
-  window->signal(SIGTERM);
-  ASSERT_EQ(window->wait(), 0) << window->output();
-
-  Json state = readJson(dump);
-  ASSERT_FALSE(state.is_discarded());
+  Json state;
+  ASSERT_NO_FATAL_FAILURE(stopAndRead(*window, 1, dump, state));
   std::int64_t lane = -1;
   bool over = true;
   for (const Json& object : state["objects"]) {
