@@ -3,6 +3,9 @@
 #include "screens/GameOverScript.hpp"
 #include "screens/GameWonScript.hpp"
 #include "screens/MainMenuScript.hpp"
+#include "screens/OptionsOpener.hpp"
+#include "screens/OptionsScreen.hpp"
+#include "screens/OptionsVolume.hpp"
 #include "screens/PauseOnFocusLoss.hpp"
 #include "screens/RateUsScript.hpp"
 #include "screens/ZibLoadLevel.hpp"
@@ -24,4 +27,7 @@ void registerScreenTypes(platform::TypeRegistry& types) {
   types.add<Quorrel::ZibSelectButton>();
   types.add<Quorrel::ZibPause>();
   types.add<PauseOnFocusLoss>();
+  types.add<OptionsOpener>();
+  types.add<OptionsScreen>();
+  types.add<OptionsVolume>();
 }

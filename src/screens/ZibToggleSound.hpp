@@ -24,6 +24,9 @@ class ZibToggleSound final : public platform::Behaviour {
   std::string soundObjectTag = "GameController";
   platform::Ref<platform::GameObject> soundObject;
   std::string playerPref = "SoundVolume";
+  // The stored level (0…100, OptionsVolume) the switch mutes over: the player's volume is the state times
+  // the level. Empty, or the level absent, is full level, so the switch alone acts as it always did.
+  std::string levelPref;
   // The volume applied and stored: 1 on, 0 off.
   float currentState = 1.0f;
 

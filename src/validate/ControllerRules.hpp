@@ -41,6 +41,8 @@ class ControllerRules {
 
  private:
   void checkSceneList();
+  // Screens opened over others: listed, one root that closes, modal with a way out.
+  void checkOptions();
   void checkController(const Quorrel::ZibGameController& controller);
   void checkLevels(const Quorrel::ZibGameController& controller);
   void checkSpawns(const Quorrel::ZibGameController& controller);

@@ -73,6 +73,7 @@ void Input::sampleInput() {
   clearEdges(scriptedButtons_);
   pointerPresses_.clear();
   applied_.clear();
+  withheld_ = false;
   sampledFrame_ = objects_->clock().frame();
   if (tapsPending_) releaseTaps();
 
@@ -257,7 +258,7 @@ float Input::axisValue(std::size_t axis) const {
 }
 
 float Input::getAxisRaw(std::string_view name) const {
-  if (auto axis = map_.axisIndex(name)) return axisValue(*axis);
+  if (auto axis = map_.axisIndex(name)) return withheld_ ? 0.0f : axisValue(*axis);
   if (!reportedAxes_.contains(name)) {
     reportedAxes_.emplace(name);
     log_->error("Input axis \"" + std::string(name) + "\" is not set up in " + map_.file());
@@ -266,7 +267,8 @@ float Input::getAxisRaw(std::string_view name) const {
 }
 
 const Input::Control* Input::namedButton(std::string_view name) const {
-  if (auto button = map_.buttonIndex(name)) return &buttons_[*button];
+  static const Control atRest;
+  if (auto button = map_.buttonIndex(name)) return withheld_ ? &atRest : &buttons_[*button];
   if (!reportedButtons_.contains(name)) {
     reportedButtons_.emplace(name);
     log_->error("Input button \"" + std::string(name) + "\" is not set up in " + map_.file());

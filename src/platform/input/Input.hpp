@@ -77,13 +77,19 @@ class Input final : public WorldSystem {
 
   bool getKey(std::string_view name) const;
   bool getKeyDown(std::string_view name) const;
-  bool getKey(Key key) const { return keys_[index(key)].held; }
-  bool getKeyDown(Key key) const { return keys_[index(key)].down; }
+  bool getKey(Key key) const { return !withheld_ && keys_[index(key)].held; }
+  bool getKeyDown(Key key) const { return !withheld_ && keys_[index(key)].down; }
   bool backKey() const { return getKey(kBackKey); }
   bool backKeyDown() const { return getKeyDown(kBackKey); }
 
-  bool getMouseButton(MouseButton button) const { return mouse_[index(button)].held; }
-  bool getMouseButtonDown(MouseButton button) const { return mouse_[index(button)].down; }
+  bool getMouseButton(MouseButton button) const { return !withheld_ && mouse_[index(button)].held; }
+  bool getMouseButtonDown(MouseButton button) const { return !withheld_ && mouse_[index(button)].down; }
+
+  // Until the next input phase every axis, button and key reads as at rest: a screen over the game (the
+  // options screen) has taken this frame's input, so its Escape or Enter does not also reach the game
+  // below. The events stay in appliedEvents().
+  void withholdFromGame() { withheld_ = true; }
+  bool withheld() const { return withheld_; }
 
   // In the reference frame (1280 × 720, origin bottom left); absent before the first pointer event.
   std::optional<Vec2> pointerPosition() const { return pointer_; }
@@ -143,6 +149,7 @@ class Input final : public WorldSystem {
   std::vector<InputEvent> queue_;
   std::vector<InputEvent> applied_;
   std::int64_t sampledFrame_ = -1;
+  bool withheld_ = false;
 
   std::array<Control, kKeyCount> keys_{};
   std::array<Control, kMouseButtonCount> mouse_{};

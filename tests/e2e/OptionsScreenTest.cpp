@@ -1,0 +1,149 @@
+// The options screen on the shipped data through `lanefire --headless`: opened over the menu and over the
+// paused game and closed by Escape, the gamepad's B or its BACK button, and its volume rows reaching the
+// audio players and the settings store, the MUSIC and SOUND switches muting over the stored level.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/RunProgram.hpp"
+
+namespace {
+
+using Json = nlohmann::json;
+namespace fs = std::filesystem;
+
+class OptionsScreenTest : public ::testing::Test {
+ protected:
+  OptionsScreenTest() {
+    static int counter = 0;
+    folder_ = fs::path(::testing::TempDir()) /
+              ("lanefire-options-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+  ~OptionsScreenTest() override { fs::remove_all(folder_); }
+
+  Json run(const std::vector<std::string>& options, const std::string& timeline) {
+    const std::string input = (folder_ / "timeline.json").string();
+    const std::string dump = (folder_ / "dump.json").string();
+    std::ofstream(input) << timeline;
+    fs::remove(dump);
+    std::vector<std::string> arguments{"--headless", "--data", LANEFIRE_DATA_DIR, "--settings",
+                                       (folder_ / "settings.sqlite3").string(),
+                                       "--input",    input,    "--dump-state",    dump};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    testsupport::ProgramResult result = testsupport::runProgram(arguments);
+    EXPECT_EQ(result.status, 0) << result.output;
+    std::ifstream in(dump);
+    std::stringstream text;
+    text << in.rdbuf();
+    Json state = Json::parse(text.str(), nullptr, false);
+    EXPECT_FALSE(state.is_discarded()) << result.output;
+    EXPECT_EQ(state["log"]["error"], 0) << state["log"];
+    EXPECT_EQ(state["log"]["warning"], 0) << state["log"];
+    return state;
+  }
+
+  static Json component(const Json& state, const std::string& object, const std::string& type) {
+    for (const Json& candidate : state["objects"]) {
+      if (candidate["name"] != object) continue;
+      for (const Json& part : candidate["components"]) {
+        if (part["type"] == type) return part;
+      }
+    }
+    return nullptr;
+  }
+  static bool has(const Json& state, const std::string& object) {
+    for (const Json& candidate : state["objects"]) {
+      if (candidate["name"] == object) return true;
+    }
+    return false;
+  }
+  static Json setting(float value) { return Json{{"type", "float"}, {"value", value}}; }
+  static Json level(int value) { return Json{{"type", "int"}, {"value", value}}; }
+
+  fs::path folder_;
+};
+
+// Each way out, from the menu and from the paused game. After closing, Submit presses OPTIONS again: the
+// focus went back to the button that opened the screen. The game behind stays paused throughout, though
+// its own pause key is Escape too.
+TEST_F(OptionsScreenTest, EveryWayOutReturnsToWhereItWasOpened) {
+  struct Case {
+    const char* name;
+    const char* scene;
+    const char* leave;
+  };
+  const Case cases[] = {
+      {"Escape over the menu", "MenuScreen", R"({"frame": 8, "key": "Escape", "down": true}, {"frame": 9, "key": "Escape", "down": false})"},
+      {"gamepad B over the menu", "MenuScreen", R"({"frame": 8, "gamepad": "B", "down": true}, {"frame": 9, "gamepad": "B", "down": false})"},
+      {"BACK over the menu", "MenuScreen", R"({"frame": 8, "press": "ButtonOptionsBack"})"},
+      {"Escape over the paused game", "GameScreen", R"({"frame": 8, "key": "Escape", "down": true}, {"frame": 9, "key": "Escape", "down": false})"},
+      {"BACK over the paused game", "GameScreen", R"({"frame": 8, "press": "ButtonOptionsBack"})"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    const bool game = std::string(test.scene) == "GameScreen";
+    const std::string open = game ? R"({"frame": 2, "press": "ButtonPause"}, {"frame": 4, "press": "ButtonOptions"}, )"
+                                  : R"({"frame": 4, "press": "ButtonOptions"}, )";
+    Json closed = run({"--scene", test.scene, "--frames", "12"}, "[" + open + test.leave + "]");
+    EXPECT_EQ(closed["scene"], test.scene);
+    EXPECT_FALSE(has(closed, "OptionsCanvas"));
+    if (game) {
+      EXPECT_EQ(component(closed, "GameController", "ZibGameController")["isPaused"], true);
+      EXPECT_EQ(closed["timeScale"], 0.0);
+    }
+    Json again = run({"--scene", test.scene, "--frames", "16"},
+                     "[" + open + test.leave + R"(, {"frame": 12, "button": "Submit", "down": true},
+                                                   {"frame": 13, "button": "Submit", "down": false}])");
+    EXPECT_TRUE(has(again, "OptionsCanvas"));
+  }
+}
+
+// The level steps by 10 within 0…100 and reaches the player at once; the switch mutes over it and the
+// level outlives a restart and the mute.
+TEST_F(OptionsScreenTest, MusicLevelAndSwitchReachThePlayerAndLast) {
+  Json softer = run({"--frames", "14"}, R"([{"frame": 2, "press": "ButtonOptions"},
+      {"frame": 4, "press": "MusicSofter"}, {"frame": 5, "press": "MusicSofter"}, {"frame": 6, "press": "MusicSofter"},
+      {"frame": 8, "press": "MusicLouder"}])");
+  EXPECT_EQ(softer["settings"]["MusicLevel"], level(80));
+  EXPECT_FLOAT_EQ(component(softer, "Music", "AudioPlayer")["volume"].get<float>(), 0.8f);
+  EXPECT_EQ(component(softer, "MusicValue", "Text")["text"], "80 %");
+
+  Json muted = run({"--frames", "6"}, R"([{"frame": 2, "press": "ButtonOptions"}, {"frame": 4, "press": "MusicMute"}])");
+  EXPECT_EQ(muted["settings"]["MusicVolume"], setting(0.0f));
+  EXPECT_EQ(component(muted, "Music", "AudioPlayer")["volume"], 0.0);
+
+  // The menu's own MUSIC switch, a new program on the same store: unmuted, it plays at the kept level.
+  Json unmuted = run({"--frames", "4"}, R"([{"frame": 2, "press": "ToggleSound"}])");
+  EXPECT_EQ(unmuted["settings"]["MusicVolume"], setting(1.0f));
+  EXPECT_FLOAT_EQ(component(unmuted, "Music", "AudioPlayer")["volume"].get<float>(), 0.8f);
+
+  Json bounds = run({"--frames", "10"}, R"([{"frame": 2, "press": "ButtonOptions"},
+      {"frame": 4, "press": "MusicLouder"}, {"frame": 5, "press": "MusicLouder"}, {"frame": 6, "press": "MusicLouder"}])");
+  EXPECT_EQ(bounds["settings"]["MusicLevel"], level(100));
+}
+
+// Over the paused game the effects row changes the controller's player and plays a sample through it at
+// the new volume, so the level is heard while it moves.
+TEST_F(OptionsScreenTest, EffectsLevelPlaysASampleAtTheNewVolume) {
+  Json state = run({"--scene", "GameScreen", "--frames", "10"}, R"([{"frame": 2, "press": "ButtonPause"},
+      {"frame": 4, "press": "ButtonOptions"}, {"frame": 6, "press": "SoundSofter"}, {"frame": 7, "press": "SoundSofter"}])");
+  EXPECT_EQ(state["settings"]["SoundLevel"], level(80));
+  EXPECT_FLOAT_EQ(component(state, "GameController", "AudioPlayer")["volume"].get<float>(), 0.8f);
+  std::vector<float> volumes;
+  for (const Json& play : state["sounds"]["plays"]) {
+    if (play["frame"].get<int>() >= 6 && play["clip"] == "click") volumes.push_back(play["volume"].get<float>());
+  }
+  ASSERT_EQ(volumes.size(), 2u) << state["sounds"];
+  EXPECT_FLOAT_EQ(volumes[0], 0.9f);
+  EXPECT_FLOAT_EQ(volumes[1], 0.8f);
+}
+
+}  // namespace
