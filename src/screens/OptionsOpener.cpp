@@ -3,7 +3,6 @@
 #include "platform/core/GameObject.hpp"
 #include "platform/core/ObjectRegistry.hpp"
 #include "platform/scene/World.hpp"
-#include "platform/ui/Interface.hpp"
 #include "screens/OptionsScreen.hpp"
 
 const platform::TypeInfo& OptionsOpener::typeInfo() {
@@ -15,13 +14,11 @@ const platform::TypeInfo& OptionsOpener::typeInfo() {
 
 void OptionsOpener::OpenOptions() {
   if (!registry().findObjectsOfType<OptionsScreen>().empty()) return;
-  auto* events = registry().service<platform::Interface>();
-  platform::GameObject* focus = events != nullptr ? events->selected() : nullptr;
-  if (focus == nullptr) focus = &gameObject();
   for (platform::GameObject* root : platform::World::of(*this).addScene(optionsScene)) {
     if (auto* screen = root->getComponent<OptionsScreen>()) {
       screen->overlay = true;
-      screen->returnFocus = focus;
+      // A click or a press by name leaves the focus where it was; back from the screen it lands on OPTIONS.
+      screen->returnFocus = &gameObject();
     }
   }
 }

@@ -6,8 +6,8 @@
 #include "platform/core/TypeInfo.hpp"
 
 // Opens the options screen over the running one (the menu, the paused game): the options scene is added
-// to the running scene, so nothing behind it is reset, and closing it returns the focus to the control
-// that opened it. A second OpenOptions while the screen is open does nothing.
+// to the running scene, so nothing behind it is reset, and closing it gives the focus to the opener's own
+// object (the OPTIONS button). A second OpenOptions while the screen is open does nothing.
 class OptionsOpener final : public platform::Behaviour {
  public:
   static const platform::TypeInfo& typeInfo();
