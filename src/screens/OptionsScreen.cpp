@@ -5,6 +5,8 @@
 #include "platform/scene/World.hpp"
 #include "platform/ui/Interface.hpp"
 #include "screens/PublicConstString.hpp"
+#include "screens/ZibToggleSound.hpp"
+#include "screens/ZibToggleState.hpp"
 
 const platform::TypeInfo& OptionsScreen::typeInfo() {
   static const platform::TypeInfo info = platform::describe<OptionsScreen>("OptionsScreen")
@@ -25,6 +27,9 @@ void OptionsScreen::Close() {
   destroy(gameObject());
   // The screen is gone only at the end of the frame: until then it would still hold the input.
   gameObject().setActive(false);
+  // The switches of the screen below (the pause menu's TIPS, SOUND, MUSIC) still show the values of before.
+  for (auto* toggle : registry().findObjectsOfType<Quorrel::Types::ZibToggleState>()) toggle->ShowStored();
+  for (auto* toggle : registry().findObjectsOfType<Quorrel::Types::ZibToggleSound>()) toggle->ShowStored();
   auto* events = registry().service<platform::Interface>();
   if (events != nullptr && returnFocus) events->setSelected(returnFocus.get());
 }

@@ -57,8 +57,14 @@ void ZibToggleSound::SetSound() {
   }
 }
 
+void ZibToggleSound::ShowStored() {
+  currentState = registry().service<platform::SettingsStore>()->getFloat(playerPref, currentState);
+  SetSound();
+}
+
 void ZibToggleSound::ToggleSound() {
-  currentState = 1.0f - currentState;
+  // Another control on the same key (the options screen) may have changed the store since.
+  currentState = 1.0f - registry().service<platform::SettingsStore>()->getFloat(playerPref, currentState);
   SetSound();
 }
 

@@ -146,4 +146,42 @@ TEST_F(OptionsScreenTest, EffectsLevelPlaysASampleAtTheNewVolume) {
   EXPECT_FLOAT_EQ(volumes[1], 0.8f);
 }
 
+// The switches of the screen below (the pause menu's, the menu's MUSIC) stay on screen under the options
+// screen. Changed there, each shows the stored value once the screen closes, and toggles from it: pressed,
+// it switches the value back on. Each run starts from an empty store.
+TEST_F(OptionsScreenTest, SwitchesBelowTakeUpWhatTheOptionsScreenChanged) {
+  struct Case {
+    const char* scene;
+    const char* optionsControl;
+    const char* switchBelow;
+    const char* key;
+  };
+  const Case cases[] = {
+      {"GameScreen", "MusicMute", "ToggleMusic", "MusicVolume"},
+      {"GameScreen", "SoundMute", "ToggleSound", "SoundVolume"},
+      {"GameScreen", "ToggleOptionsTips", "ToggleTips", "ShowTips"},
+      {"MenuScreen", "MusicMute", "ToggleSound", "MusicVolume"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(std::string(test.scene) + " " + test.switchBelow);
+    const bool game = std::string(test.scene) == "GameScreen";
+    const std::string changed = std::string(game ? R"([{"frame": 2, "press": "ButtonPause"}, )" : "[") +
+                                R"({"frame": 4, "press": "ButtonOptions"}, {"frame": 6, "press": ")" +
+                                test.optionsControl + R"("}, {"frame": 8, "press": "ButtonOptionsBack"})";
+    fs::remove(folder_ / "settings.sqlite3");
+    Json closed = run({"--scene", test.scene, "--frames", "10"}, changed + "]");
+    EXPECT_EQ(closed["settings"][test.key], setting(0.0f));
+    EXPECT_FLOAT_EQ(component(closed, test.switchBelow, "Image")["color"][3].get<float>(), 0.5f);
+
+    fs::remove(folder_ / "settings.sqlite3");
+    Json toggled = run({"--scene", test.scene, "--frames", "12"},
+                       changed + R"(, {"frame": 10, "press": ")" + test.switchBelow + R"("}])");
+    EXPECT_EQ(toggled["settings"][test.key], setting(1.0f));
+    EXPECT_FLOAT_EQ(component(toggled, test.switchBelow, "Image")["color"][3].get<float>(), 1.0f);
+    if (!game) {
+      EXPECT_FLOAT_EQ(component(toggled, "Music", "AudioPlayer")["volume"].get<float>(), 1.0f);
+    }
+  }
+}
+
 }  // namespace
