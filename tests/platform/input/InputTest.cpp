@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -308,6 +309,42 @@ TEST_F(InputTest, PointerPressesKeepThePointerPositionOfEachPress) {
 
   frameWith({InputEvent::pointerLeave()});
   EXPECT_FALSE(input().pointerPosition().has_value());
+}
+
+// A screen over the game took this frame's input: every way of reading it reads at rest until the next
+// input phase, which reads the held controls again; the events themselves stay readable.
+TEST_F(InputTest, WithheldInputReadsAtRestForTheRestOfTheFrameOnly) {
+  struct Read {
+    const char* name;
+    std::function<bool(const platform::Input&)> active;
+    bool heldNextFrame;
+  };
+  const std::vector<Read> reads = {
+      {"button held", [](const platform::Input& in) { return in.getButton("Fire1"); }, true},
+      {"button went down", [](const platform::Input& in) { return in.getButtonDown("Cancel"); }, false},
+      {"scripted button", [](const platform::Input& in) { return in.getButton("Fire2"); }, true},
+      {"key by name", [](const platform::Input& in) { return in.getKeyDown("Space"); }, false},
+      {"key held", [](const platform::Input& in) { return in.getKey(Key::Space); }, true},
+      {"back key", [](const platform::Input& in) { return in.backKeyDown(); }, false},
+      {"mouse button", [](const platform::Input& in) { return in.getMouseButton(MouseButton::Left); }, true},
+      {"pad axis", [](const platform::Input& in) { return in.getAxisRaw("Horizontal") != 0.0f; }, true},
+      {"scripted axis", [](const platform::Input& in) { return in.getAxisRaw("Vertical") != 0.0f; }, true},
+  };
+  input().setButton("Fire2", true);
+  input().setAxis("Vertical", -1.0f);
+  frameWith({InputEvent::keyDown(Key::Space), InputEvent::keyDown(Key::Escape), InputEvent::mouseDown(MouseButton::Left),
+             InputEvent::gamepadAxis(GamepadAxis::LeftX, 0.8f)});
+  for (const Read& read : reads) EXPECT_TRUE(read.active(input())) << read.name << " before withholding";
+  const std::size_t events = input().appliedEvents().size();
+
+  input().withholdFromGame();
+  EXPECT_TRUE(input().withheld());
+  for (const Read& read : reads) EXPECT_FALSE(read.active(input())) << read.name << " withheld";
+  EXPECT_EQ(input().appliedEvents().size(), events);
+
+  frames(1);
+  EXPECT_FALSE(input().withheld());
+  for (const Read& read : reads) EXPECT_EQ(read.active(input()), read.heldNextFrame) << read.name << " next frame";
 }
 
 }  // namespace
