@@ -14,9 +14,10 @@ namespace Quorrel::Types {
 // toggle's image shows the state: opaque when it is exactly 1, half transparent otherwise.
 //
 // Contract: it reads the stored value at creation, at each toggle (so it flips what is stored, not what it
-// last showed) and on ShowStored, and stores its state at creation and after each toggle. Without a sound object (no tag, or no object carries it) it stores and shows its state and
-// touches no audio player. ToggleSound and StartSound are reached by named message only. Without an
-// image on its object it shows nothing.
+// last showed) and on ShowStored, and stores its state at creation and after each toggle. Without a sound
+// object (no tag, or no object carries it) it stores and shows its state and touches no audio player.
+// ToggleSound and StartSound are reached by named message only. Without an image on its object it shows
+// nothing.
 class ZibToggleSound final : public platform::Behaviour {
  public:
   static const platform::TypeInfo& typeInfo();

@@ -34,9 +34,9 @@ class OptionsScreenTest : public ::testing::Test {
     const std::string dump = (folder_ / "dump.json").string();
     std::ofstream(input) << timeline;
     fs::remove(dump);
-    std::vector<std::string> arguments{"--headless", "--data", LANEFIRE_DATA_DIR, "--settings",
-                                       (folder_ / "settings.sqlite3").string(),
-                                       "--input",    input,    "--dump-state",    dump};
+    std::vector<std::string> arguments{
+        "--headless", "--data", LANEFIRE_DATA_DIR, "--settings", (folder_ / "settings.sqlite3").string(),
+        "--input",    input,    "--dump-state",    dump};
     arguments.insert(arguments.end(), options.begin(), options.end());
     testsupport::ProgramResult result = testsupport::runProgram(arguments);
     EXPECT_EQ(result.status, 0) << result.output;
@@ -81,10 +81,13 @@ TEST_F(OptionsScreenTest, EveryWayOutReturnsToWhereItWasOpened) {
     const char* leave;
   };
   const Case cases[] = {
-      {"Escape over the menu", "MenuScreen", R"({"frame": 8, "key": "Escape", "down": true}, {"frame": 9, "key": "Escape", "down": false})"},
-      {"gamepad B over the menu", "MenuScreen", R"({"frame": 8, "gamepad": "B", "down": true}, {"frame": 9, "gamepad": "B", "down": false})"},
+      {"Escape over the menu", "MenuScreen",
+       R"({"frame": 8, "key": "Escape", "down": true}, {"frame": 9, "key": "Escape", "down": false})"},
+      {"gamepad B over the menu", "MenuScreen",
+       R"({"frame": 8, "gamepad": "B", "down": true}, {"frame": 9, "gamepad": "B", "down": false})"},
       {"BACK over the menu", "MenuScreen", R"({"frame": 8, "press": "ButtonOptionsBack"})"},
-      {"Escape over the paused game", "GameScreen", R"({"frame": 8, "key": "Escape", "down": true}, {"frame": 9, "key": "Escape", "down": false})"},
+      {"Escape over the paused game", "GameScreen",
+       R"({"frame": 8, "key": "Escape", "down": true}, {"frame": 9, "key": "Escape", "down": false})"},
       {"BACK over the paused game", "GameScreen", R"({"frame": 8, "press": "ButtonOptionsBack"})"},
   };
   for (const Case& test : cases) {
@@ -116,7 +119,8 @@ TEST_F(OptionsScreenTest, MusicLevelAndSwitchReachThePlayerAndLast) {
   EXPECT_FLOAT_EQ(component(softer, "Music", "AudioPlayer")["volume"].get<float>(), 0.8f);
   EXPECT_EQ(component(softer, "MusicValue", "Text")["text"], "80 %");
 
-  Json muted = run({"--frames", "6"}, R"([{"frame": 2, "press": "ButtonOptions"}, {"frame": 4, "press": "MusicMute"}])");
+  Json muted =
+      run({"--frames", "6"}, R"([{"frame": 2, "press": "ButtonOptions"}, {"frame": 4, "press": "MusicMute"}])");
   EXPECT_EQ(muted["settings"]["MusicVolume"], setting(0.0f));
   EXPECT_EQ(component(muted, "Music", "AudioPlayer")["volume"], 0.0);
 

@@ -641,9 +641,49 @@ std::vector<Breakage> keyBreakages() {
   };
 }
 
+std::vector<Breakage> optionsBreakages() {
+  const char* options = "scenes/OptionsScreen.json";
+  auto editOptionsCanvas = [options](const DataCopy& d, const std::function<void(Json&)>& change) {
+    d.edit(options, [&](Json& s) { change(*componentOf(s["objects"][0], "Canvas")); });
+  };
+  const std::string needsModal = "the options screen's root needs a modal Canvas with a cancelButton";
+  return {
+      {"OptionsSceneNotListed",
+       [](const DataCopy& d) {
+         d.edit(kMenu, [](Json& s) { component(s, "OptionsOpener")["optionsScene"] = "Optoins"; });
+       },
+       fileNamed("MenuScreen.json"), "/optionsScene: the scene \"Optoins\" is not in the scene list"},
+      {"OptionsSceneTwoRoots",
+       [options](const DataCopy& d) {
+         d.edit(options, [](Json& s) { s["objects"].push_back(Json{{"name", "Stray"}}); });
+       },
+       fileNamed("OptionsScreen.json"), "/objects: a screen opened over another needs one root object"},
+      {"OptionsRootWithoutScreen",
+       [options](const DataCopy& d) {
+         d.edit(options, [](Json& s) { removeComponent(s["objects"][0], "OptionsScreen"); });
+       },
+       fileNamed("OptionsScreen.json"), "/objects: a screen opened over another needs one root object"},
+      {"OptionsCanvasNotModal",
+       [editOptionsCanvas](const DataCopy& d) { editOptionsCanvas(d, [](Json& c) { c["modal"] = false; }); },
+       fileNamed("OptionsScreen.json"), needsModal},
+      {"OptionsCanvasWithoutCancel",
+       [editOptionsCanvas](const DataCopy& d) { editOptionsCanvas(d, [](Json& c) { c.erase("cancelButton"); }); },
+       fileNamed("OptionsScreen.json"), needsModal},
+      // Only the paused game opens the screen over a controller: opened from the menu alone, the effects
+      // switch finds no player.
+      {"OptionsOpenedOnlyFromTheMenu",
+       [](const DataCopy& d) {
+         d.edit(kGame, [](Json& s) { removeComponent(objectWith(s, "OptionsOpener"), "OptionsOpener"); });
+       },
+       fileNamed("OptionsScreen.json"),
+       "/soundObjectTag: no object tagged \"GameController\" has an AudioPlayer: the toggle switches no sound"},
+  };
+}
+
 std::vector<Breakage> allBreakages() {
   std::vector<Breakage> all;
-  for (auto group : {loadBreakages(), controllerBreakages(), actorBreakages(), messageBreakages(), keyBreakages()}) {
+  for (auto group : {loadBreakages(), controllerBreakages(), actorBreakages(), messageBreakages(), keyBreakages(),
+                     optionsBreakages()}) {
     all.insert(all.end(), group.begin(), group.end());
   }
   return all;

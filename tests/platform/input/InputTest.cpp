@@ -332,8 +332,8 @@ TEST_F(InputTest, WithheldInputReadsAtRestForTheRestOfTheFrameOnly) {
   };
   input().setButton("Fire2", true);
   input().setAxis("Vertical", -1.0f);
-  frameWith({InputEvent::keyDown(Key::Space), InputEvent::keyDown(Key::Escape), InputEvent::mouseDown(MouseButton::Left),
-             InputEvent::gamepadAxis(GamepadAxis::LeftX, 0.8f)});
+  frameWith({InputEvent::keyDown(Key::Space), InputEvent::keyDown(Key::Escape),
+             InputEvent::mouseDown(MouseButton::Left), InputEvent::gamepadAxis(GamepadAxis::LeftX, 0.8f)});
   for (const Read& read : reads) EXPECT_TRUE(read.active(input())) << read.name << " before withholding";
   const std::size_t events = input().appliedEvents().size();
 

@@ -227,7 +227,8 @@ TEST_F(WorldTest, SceneThatCannotBeAddedBuildsNothing) {
   };
   writeScenes({"Main", "Broken", "Missing"});
   write("scenes/Main.json", R"({"objects": [{"name": "Below", "components": [{"type": "Journal"}]}]})");
-  write("scenes/Broken.json", R"({"objects": [{"name": "Good"}, {"name": "Bad", "components": [{"type": "Jornal"}]}]})");
+  write("scenes/Broken.json",
+        R"({"objects": [{"name": "Good"}, {"name": "Bad", "components": [{"type": "Jornal"}]}]})");
   world().loadData();
   world().startScene();
   for (const Case& test : cases) {
@@ -286,8 +287,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenScene{"syntax", R"([{"name": "A",, }])", "", "invalid JSON at line 1"},
         BrokenScene{"type", R"([{"name": "A", "components": [{"type": "Jornal"}]}])", "/objects/0/components/0/type",
                     "unknown component type \"Jornal\""},
-        BrokenScene{"field", R"([{"components": [{"type": "Journal", "speedd": 2}]}])", "/objects/0/components/0/speedd",
-                    "unknown field \"speedd\""},
+        BrokenScene{"field", R"([{"components": [{"type": "Journal", "speedd": 2}]}])",
+                    "/objects/0/components/0/speedd", "unknown field \"speedd\""},
         BrokenScene{"kind", R"([{"components": [{"type": "Journal", "count": "three"}]}])",
                     "/objects/0/components/0/count", "expected a whole number"},
         BrokenScene{"nested", R"([{"name": "A"}, {"children": [{"components": [{"type": "Journal", "flag": 1}]}]}])",

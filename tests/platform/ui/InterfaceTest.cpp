@@ -346,10 +346,10 @@ TEST_F(InterfaceTest, AModalCanvasOnTopPressesItsCancelButtonAndWithholdsTheInpu
     input().post(InputEvent::releaseAll());
     frames(1);
     calls().clear();
-    build(Json::array({canvas("Game", 0, Json::array({element("Play", 0, 0, 100, 100)})),
-                       canvas("Over", test.overOrder,
-                              Json::array({element("Back", 0, 0, 100, 100, Json::array({button("Ping")}))})),
-                       {{"name", "Target"}, {"components", Json::array({{{"type", "Receiver"}}})}}}));
+    build(Json::array(
+        {canvas("Game", 0, Json::array({element("Play", 0, 0, 100, 100)})),
+         canvas("Over", test.overOrder, Json::array({element("Back", 0, 0, 100, 100, Json::array({button("Ping")}))})),
+         {{"name", "Target"}, {"components", Json::array({{{"type", "Receiver"}}})}}}));
     auto* over = named("Over")->getComponent<platform::Canvas>();
     over->modal = test.modal;
     over->cancelButton = named("Back");
