@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/Behaviour.hpp"
 #include "platform/core/Ref.hpp"
 #include "platform/core/TypeInfo.hpp"
@@ -18,6 +20,9 @@ class OptionsScreen final : public platform::Behaviour {
   platform::Ref<platform::GameObject> returnFocus;
 
   void Close();
+  // Shows the page with that index among the OptionsPage objects under the screen, in tree order, and
+  // hides the others.
+  void ShowPage(std::int32_t index);
 
  private:
   bool closing_ = false;

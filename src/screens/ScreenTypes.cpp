@@ -3,7 +3,10 @@
 #include "screens/GameOverScript.hpp"
 #include "screens/GameWonScript.hpp"
 #include "screens/MainMenuScript.hpp"
+#include "screens/OptionsBinding.hpp"
+#include "screens/OptionsControls.hpp"
 #include "screens/OptionsOpener.hpp"
+#include "screens/OptionsPage.hpp"
 #include "screens/OptionsScreen.hpp"
 #include "screens/OptionsVolume.hpp"
 #include "screens/PauseOnFocusLoss.hpp"
@@ -27,7 +30,10 @@ void registerScreenTypes(platform::TypeRegistry& types) {
   types.add<Quorrel::ZibSelectButton>();
   types.add<Quorrel::ZibPause>();
   types.add<PauseOnFocusLoss>();
+  types.add<OptionsBinding>();
+  types.add<OptionsControls>();
   types.add<OptionsOpener>();
+  types.add<OptionsPage>();
   types.add<OptionsScreen>();
   types.add<OptionsVolume>();
 }

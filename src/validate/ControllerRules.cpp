@@ -8,12 +8,15 @@
 #include "actors/ZibPlayer.hpp"
 #include "gameplay/ZibGameController.hpp"
 #include "platform/core/GameObject.hpp"
+#include "platform/input/InputBindings.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
 #include "screens/GameOverScript.hpp"
 #include "screens/GameWonScript.hpp"
 #include "screens/MainMenuScript.hpp"
+#include "screens/OptionsBinding.hpp"
+#include "screens/OptionsControls.hpp"
 #include "screens/OptionsOpener.hpp"
 #include "screens/OptionsScreen.hpp"
 #include "screens/PublicConstString.hpp"
@@ -64,8 +67,8 @@ void ControllerRules::checkOptions() {
     // Closing removes the screen's root: a second root would stay behind over the game.
     const bool oneScreen = scene->roots.size() == 1 && scene->roots[0]->getComponent<OptionsScreen>() != nullptr;
     if (!oneScreen) {
-      problems_.push_back({scene->path, "/objects",
-                           "a screen opened over another needs one root object, with an OptionsScreen"});
+      problems_.push_back(
+          {scene->path, "/objects", "a screen opened over another needs one root object, with an OptionsScreen"});
       continue;
     }
     const auto* canvas = scene->roots[0]->getComponent<platform::Canvas>();
@@ -73,6 +76,22 @@ void ControllerRules::checkOptions() {
       problems_.push_back(data_.at(*scene->roots[0], "",
                                    "the options screen's root needs a modal Canvas with a cancelButton: without "
                                    "them Escape reaches the game below and does not close the screen"));
+    }
+  }
+  const platform::InputBindings bindings(data_.inputMap());
+  for (const OptionsBinding* row : data_.all<OptionsBinding>()) {
+    if (!bindings.hasAction(row->action)) {
+      problems_.push_back(data_.at(*row, "action",
+                                   inQuotes(row->action) + " is no action of " + data_.inputFile() +
+                                       ": a button's name, or an axis's name with - or + for its side"));
+    }
+    bool underControls = false;
+    for (const platform::Transform* at = row->gameObject().transform().parent(); at != nullptr; at = at->parent()) {
+      underControls = underControls || at->gameObject().getComponent<OptionsControls>() != nullptr;
+    }
+    if (!underControls) {
+      problems_.push_back(
+          data_.at(*row, "", "a binding row lies under no OptionsControls: its keys cannot be rebound"));
     }
   }
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/input/InputCodes.hpp"
 #include "support/RunProgram.hpp"
 
 namespace {
@@ -64,6 +65,12 @@ class OptionsScreenTest : public ::testing::Test {
       if (candidate["name"] == object) return true;
     }
     return false;
+  }
+  static Json active(const Json& state, const std::string& object) {
+    for (const Json& candidate : state["objects"]) {
+      if (candidate["name"] == object) return candidate["active"];
+    }
+    return nullptr;
   }
   static Json setting(float value) { return Json{{"type", "float"}, {"value", value}}; }
   static Json level(int value) { return Json{{"type", "int"}, {"value", value}}; }
@@ -189,3 +196,62 @@ TEST_F(OptionsScreenTest, SwitchesBelowTakeUpWhatTheOptionsScreenChanged) {
 }
 
 }  // namespace
+
+// Rebinding on the controls page: J for LEFT, then Z for FIRE 2, which FIRE had (a swap, told in a toast);
+// Escape while a key is awaited cancels only that. The bindings play at the next start with the same
+// settings file: J changes lane and Left no longer does; RESET TO DEFAULTS forgets them.
+TEST_F(OptionsScreenTest, RebindingSwapsOnAConflictAndPlaysAtTheNextStart) {
+  const int j = static_cast<int>(platform::Key::J);
+  const int z = static_cast<int>(platform::Key::Z);
+  const int x = static_cast<int>(platform::Key::X);
+  const std::string open = R"({"frame": 2, "press": "ButtonOptions"}, {"frame": 4, "press": "ButtonOptionsControls"})";
+  Json bound = run({"--frames", "24"}, "[" + open + R"(,
+      {"frame": 6, "press": "BindLeftKey0"}, {"frame": 8, "key": "J", "down": true}, {"frame": 9, "key": "J", "down": false},
+      {"frame": 10, "press": "BindFire2Key0"}, {"frame": 12, "key": "Z", "down": true}, {"frame": 13, "key": "Z", "down": false},
+      {"frame": 15, "press": "BindFireKey0"}, {"frame": 17, "key": "Escape", "down": true},
+      {"frame": 18, "key": "Escape", "down": false}])");
+  EXPECT_EQ(bound["settings"]["bind.Horizontal-.0"], level(j));
+  EXPECT_EQ(bound["settings"]["bind.Fire2.0"], level(z));
+  EXPECT_EQ(bound["settings"]["bind.Fire1.1"], level(x));
+  EXPECT_FALSE(bound["settings"].contains("bind.Fire1.0"));
+  EXPECT_EQ(component(bound, "BindLeftKey0Label", "Text")["text"], "J");
+  EXPECT_EQ(component(bound, "BindFire2Key0Label", "Text")["text"], "Z");
+  EXPECT_EQ(component(bound, "BindFireKey1Label", "Text")["text"], "X");
+  ASSERT_EQ(bound["toasts"].size(), 1u);
+  EXPECT_EQ(bound["toasts"][0]["text"], "Z was bound to FIRE: FIRE now has X");
+  EXPECT_TRUE(has(bound, "OptionsCanvas")) << "the Escape cancelled the key, not the screen";
+  EXPECT_EQ(component(bound, "BindPrompt", "Text")["text"], "press a key for FIRE, Escape to cancel");
+  EXPECT_EQ(active(bound, "BindPrompt"), false);
+  EXPECT_EQ(active(bound, "OptionsControlsPage"), true);
+
+  auto laneAfter = [&](const char* key) {
+    Json played = run({"--scene", "GameScreen", "--frames", "170"}, std::string(R"([{"frame": 150, "key": ")") + key +
+                                                                        R"(", "down": true},
+                                      {"frame": 153, "key": ")" + key + R"(", "down": false}])");
+    return component(played, "GameController", "ZibGameController")["currentLane"];
+  };
+  EXPECT_EQ(laneAfter("J"), 1);
+  EXPECT_EQ(laneAfter("Left"), 2);
+
+  Json reset = run({"--frames", "10"}, "[" + open + R"(, {"frame": 6, "press": "ButtonControlsReset"}])");
+  for (const auto& [key, value] : reset["settings"].items()) EXPECT_NE(key.rfind("bind.", 0), 0u) << key;
+  EXPECT_EQ(component(reset, "BindLeftKey0Label", "Text")["text"], "LEFT");
+  EXPECT_EQ(laneAfter("Left"), 1);
+}
+
+// The controls page's way out is its DONE button: Escape goes back to the first page, focus on CONTROLS,
+// and only the next Escape closes the screen.
+TEST_F(OptionsScreenTest, EscapeOnTheControlsPageGoesBackToTheFirstPage) {
+  const std::string steps = R"([{"frame": 2, "press": "ButtonOptions"}, {"frame": 4, "press": "ButtonOptionsControls"},
+      {"frame": 6, "key": "Escape", "down": true}, {"frame": 7, "key": "Escape", "down": false}])";
+  Json back = run({"--frames", "10"}, steps);
+  ASSERT_TRUE(has(back, "OptionsCanvas"));
+  EXPECT_EQ(active(back, "OptionsMain"), true);
+  EXPECT_EQ(active(back, "OptionsControlsPage"), false);
+  Json again = run({"--frames", "14"}, steps.substr(0, steps.size() - 1) + R"(,
+      {"frame": 9, "button": "Submit", "down": true}, {"frame": 10, "button": "Submit", "down": false}])");
+  EXPECT_EQ(active(again, "OptionsControlsPage"), true) << "Submit on CONTROLS";
+  Json closed = run({"--frames", "12"}, steps.substr(0, steps.size() - 1) + R"(,
+      {"frame": 9, "key": "Escape", "down": true}, {"frame": 10, "key": "Escape", "down": false}])");
+  EXPECT_FALSE(has(closed, "OptionsCanvas"));
+}

@@ -677,6 +677,17 @@ std::vector<Breakage> optionsBreakages() {
        },
        fileNamed("OptionsScreen.json"),
        "/soundObjectTag: no object tagged \"GameController\" has an AudioPlayer: the toggle switches no sound"},
+      // An axis is two actions, one per side.
+      {"OptionsBindingNoAction",
+       [options](const DataCopy& d) {
+         d.edit(options, [](Json& s) { component(s, "OptionsBinding")["action"] = "Horizontal"; });
+       },
+       fileNamed("OptionsScreen.json"), "/action: \"Horizontal\" is no action of"},
+      {"OptionsBindingOutsideControls",
+       [options](const DataCopy& d) {
+         d.edit(options, [](Json& s) { removeComponent(objectWith(s, "OptionsControls"), "OptionsControls"); });
+       },
+       fileNamed("OptionsScreen.json"), "a binding row lies under no OptionsControls"},
   };
 }
 

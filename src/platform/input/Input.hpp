@@ -99,6 +99,26 @@ class Input final : public WorldSystem {
   // interface turns these into button clicks.
   const std::vector<Vec2>& pointerPresses() const { return pointerPresses_; }
 
+  // Rebinding. The next key or gamepad button pressed is taken, in the input phase, before the interface
+  // or the game sees it: from beginCapture() until it comes, every frame is withheld, so the Escape that
+  // cancels or the Return being bound does not also close a screen or press the focused button. Escape
+  // and a mouse press end it as cancelled (the press still clicks). captured() is the outcome of the last
+  // input phase, until the next one.
+  struct Captured {
+    enum class Kind { Key, GamepadButton, Cancelled };
+    Kind kind = Kind::Cancelled;
+    int code = 0;
+  };
+  void beginCapture();
+  void endCapture();
+  bool capturing() const { return capturing_; }
+  std::optional<Captured> captured() const { return captured_; }
+
+  // The player's bindings take effect at once (held controls stay held, with no new edges). The map keeps
+  // the names of the one it replaces; `defaults()` is the map the engine was built with.
+  void rebind(InputMap map);
+  const InputMap& defaults() const { return defaults_; }
+
   // The events applied in the last input phase, in order (for recording an input timeline).
   const std::vector<InputEvent>& appliedEvents() const { return applied_; }
   // The frame of the last input phase, or -1.
@@ -139,13 +159,21 @@ class Input final : public WorldSystem {
   template <class Change>
   void changeButtons(const std::vector<std::size_t>& fed, Change&& change);
   bool bindingsHeld(std::size_t button) const;
+  template <class Controls>
+  static bool held(const Controls& controls, std::size_t code);
   float axisValue(std::size_t axis) const;
   const Control* namedButton(std::string_view name) const;
   std::optional<Key> namedKey(std::string_view name) const;
 
+  void buildFeeds();
+  void takeCapture();
+
   ObjectRegistry* objects_;
   Log* log_;
+  InputMap defaults_;
   InputMap map_;
+  bool capturing_ = false;
+  std::optional<Captured> captured_;
   std::vector<InputEvent> queue_;
   std::vector<InputEvent> applied_;
   std::int64_t sampledFrame_ = -1;
