@@ -38,9 +38,13 @@ void OptionsVolume::change(std::int32_t by) {
   show(level);
   platform::GameObject* object = soundObjectTag.empty() ? nullptr : findWithTag(soundObjectTag);
   auto* player = object != nullptr ? object->getComponent<platform::AudioPlayer>() : nullptr;
-  if (player == nullptr) return;
-  player->setVolume(settings->getFloat(mutePref, 1.0f) * static_cast<float>(level) / kFull);
-  if (sample) player->playOneShot(sample);
+  const float volume = settings->getFloat(mutePref, 1.0f) * static_cast<float>(level) / kFull;
+  if (player != nullptr) player->setVolume(volume);
+  // Over the menu no game plays the effects: the row's own player lets the new level be heard.
+  auto* heard = player != nullptr ? player : gameObject().getComponent<platform::AudioPlayer>();
+  if (heard == nullptr || !sample) return;
+  if (heard != player) heard->setVolume(volume);
+  heard->playOneShot(sample);
 }
 
 void OptionsVolume::show(std::int32_t level) {

@@ -19,7 +19,9 @@ class SettingsStore;
 // a settings file from before the levels existed sounds as it did. Each change reaches the audio player of
 // the object tagged `soundObjectTag` at once and plays `sample` through it, so the new level is heard.
 //
-// Contract: without a player it only stores and shows the level; `valueText` (a Text) shows "70 %".
+// Contract: without that player (the effects over the menu) `sample` plays at the new volume through an
+// AudioPlayer on the row's own object, if it has one; else the row only stores and shows the level.
+// `valueText` (a Text) shows "70 %".
 class OptionsVolume final : public platform::Behaviour {
  public:
   static constexpr std::int32_t kStep = 10;

@@ -8,6 +8,7 @@
 #include "screens/OptionsOpener.hpp"
 #include "screens/OptionsPage.hpp"
 #include "screens/OptionsScreen.hpp"
+#include "screens/OptionsSwitch.hpp"
 #include "screens/OptionsVolume.hpp"
 #include "screens/PauseOnFocusLoss.hpp"
 #include "screens/RateUsScript.hpp"
@@ -35,5 +36,6 @@ void registerScreenTypes(platform::TypeRegistry& types) {
   types.add<OptionsOpener>();
   types.add<OptionsPage>();
   types.add<OptionsScreen>();
+  types.add<OptionsSwitch>();
   types.add<OptionsVolume>();
 }

@@ -19,6 +19,7 @@
 #include "screens/OptionsControls.hpp"
 #include "screens/OptionsOpener.hpp"
 #include "screens/OptionsScreen.hpp"
+#include "screens/OptionsSwitch.hpp"
 #include "screens/PublicConstString.hpp"
 #include "validate/MessageReach.hpp"
 
@@ -76,6 +77,14 @@ void ControllerRules::checkOptions() {
       problems_.push_back(data_.at(*scene->roots[0], "",
                                    "the options screen's root needs a modal Canvas with a cancelButton: without "
                                    "them Escape reaches the game below and does not close the screen"));
+    }
+  }
+  for (const OptionsSwitch* row : data_.all<OptionsSwitch>()) {
+    if (!OptionsSwitch::knownSetting(row->setting)) {
+      problems_.push_back(data_.at(*row, "setting",
+                                   inQuotes(row->setting) +
+                                       " is no setting: \"fullscreen\", \"vsync\", \"statistics\", "
+                                       "\"windowSize\" or \"advertisements\""));
     }
   }
   const platform::InputBindings bindings(data_.inputMap());

@@ -30,7 +30,7 @@ class ZibGameController;
 // And for the screens wherever they are: the references GameWonScript, GameOverScript and
 // MainMenuScript use without a test. And for the scene list: the three scenes the game loads by name, and
 // a controller in the game scene. And for the options screen: each OptionsBinding row names an action of
-// the input map and lies under an OptionsControls.
+// the input map and lies under an OptionsControls; each OptionsSwitch names a setting it knows.
 //
 // Warned about (the game runs it, but hardly as meant): a level entry with an enemyCount below 1, which
 // spawns nothing, so a level without a boss is won the moment it starts.

@@ -157,6 +157,20 @@ TEST_F(OptionsScreenTest, EffectsLevelPlaysASampleAtTheNewVolume) {
   EXPECT_FLOAT_EQ(volumes[1], 0.8f);
 }
 
+// Over the menu there is no game to play effects: the SOUND row's own player plays the sample at the new
+// volume, and a muted SOUND plays it at 0.
+TEST_F(OptionsScreenTest, EffectsLevelIsHeardOverTheMenuToo) {
+  Json state = run({"--frames", "10"}, R"([{"frame": 2, "press": "ButtonOptions"},
+      {"frame": 4, "press": "SoundSofter"}, {"frame": 5, "press": "SoundMute"}, {"frame": 6, "press": "SoundSofter"}])");
+  std::vector<float> volumes;
+  for (const Json& play : state["sounds"]["plays"]) {
+    if (play["clip"] == "click") volumes.push_back(play["volume"].get<float>());
+  }
+  ASSERT_EQ(volumes.size(), 2u) << state["sounds"];
+  EXPECT_FLOAT_EQ(volumes[0], 0.9f);
+  EXPECT_FLOAT_EQ(volumes[1], 0.0f);
+}
+
 // The switches of the screen below (the pause menu's, the menu's MUSIC) stay on screen under the options
 // screen. Changed there, each shows the stored value once the screen closes, and toggles from it: pressed,
 // it switches the value back on. Each run starts from an empty store.
@@ -254,4 +268,39 @@ TEST_F(OptionsScreenTest, EscapeOnTheControlsPageGoesBackToTheFirstPage) {
   Json closed = run({"--frames", "12"}, steps.substr(0, steps.size() - 1) + R"(,
       {"frame": 9, "key": "Escape", "down": true}, {"frame": 10, "key": "Escape", "down": false}])");
   EXPECT_FALSE(has(closed, "OptionsCanvas"));
+}
+
+// The desktop switches: the display ones keep their values under the window's own keys (the stand-in
+// without a window), the window size steps through its presets, and advertisements off last to the next
+// start, where the game finds none ready and its banner is refused. On a phone the switches do not show.
+TEST_F(OptionsScreenTest, DesktopSwitchesStoreWhatTheWindowAndTheAdvertisementsUse) {
+  Json switched = run({"--frames", "12"}, R"([{"frame": 2, "press": "ButtonOptions"},
+      {"frame": 4, "press": "SwitchAdverts"}, {"frame": 5, "press": "SwitchFullscreen"},
+      {"frame": 6, "press": "SwitchVsync"}, {"frame": 7, "press": "SwitchWindowSize"},
+      {"frame": 8, "press": "SwitchWindowSize"}, {"frame": 9, "press": "SwitchStatistics"}])");
+  const Json& settings = switched["settings"];
+  EXPECT_EQ(settings["simulatedAds"], level(0));
+  EXPECT_EQ(settings["desktop.fullscreen"], level(1));
+  EXPECT_EQ(settings["desktop.vsync"], level(0));
+  EXPECT_EQ(settings["desktop.windowWidth"], level(1920));
+  EXPECT_EQ(settings["desktop.windowHeight"], level(1080));
+  EXPECT_EQ(settings["desktop.statistics"], level(1));
+  EXPECT_EQ(component(switched, "SwitchAdvertsLabel", "Text")["text"], "ADVERTS: OFF");
+  EXPECT_EQ(component(switched, "SwitchVsyncLabel", "Text")["text"], "VSYNC: OFF");
+  EXPECT_EQ(component(switched, "SwitchWindowSizeLabel", "Text")["text"], "WINDOW 1920x1080");
+
+  Json played = run({"--scene", "GameScreen", "--frames", "60"}, "[]");
+  EXPECT_EQ(played["ads"]["banner"]["visible"], false);
+  EXPECT_EQ(played["ads"]["requests"].back()["detail"], "refused: advertisements are off");
+  Json again =
+      run({"--frames", "8"}, R"([{"frame": 2, "press": "ButtonOptions"}, {"frame": 4, "press": "SwitchAdverts"}])");
+  EXPECT_EQ(again["settings"]["simulatedAds"], level(1));
+  EXPECT_EQ(run({"--scene", "GameScreen", "--frames", "60"}, "[]")["ads"]["banner"]["visible"], true);
+
+  Json phone = run({"--platform", "android", "--frames", "6"}, R"([{"frame": 2, "press": "ButtonOptions"}])");
+  for (const char* name :
+       {"SwitchAdverts", "SwitchFullscreen", "SwitchVsync", "SwitchWindowSize", "SwitchStatistics"}) {
+    EXPECT_EQ(active(phone, name), false) << name;
+  }
+  EXPECT_EQ(active(phone, "ToggleOptionsTips"), true);
 }

@@ -624,6 +624,11 @@ std::vector<Breakage> keyBreakages() {
          d.edit(kGame, [](Json& s) { component(s, "ZibToggleSound")["playerPref"] = "coin_num"; });
        },
        game, "/playerPref: \"coin_num\" is one of the game's own keys"},
+      {"ToggleOnABindingKey",
+       [](const DataCopy& d) {
+         d.edit(kGame, [](Json& s) { component(s, "ZibToggleSound")["playerPref"] = "bind.Fire1.0"; });
+       },
+       game, "/playerPref: \"bind.Fire1.0\" is a key of the options screen's own settings"},
       {"EmptyKey", [](const DataCopy& d) { editController(d, [](Json& c) { c["showTipsPref"] = ""; }); }, game,
        "/showTipsPref: the settings key is empty"},
       {"EffectsAndMusicShareAKey",
@@ -683,6 +688,11 @@ std::vector<Breakage> optionsBreakages() {
          d.edit(options, [](Json& s) { component(s, "OptionsBinding")["action"] = "Horizontal"; });
        },
        fileNamed("OptionsScreen.json"), "/action: \"Horizontal\" is no action of"},
+      {"OptionsSwitchNoSetting",
+       [options](const DataCopy& d) {
+         d.edit(options, [](Json& s) { component(s, "OptionsSwitch")["setting"] = "fullScreen"; });
+       },
+       fileNamed("OptionsScreen.json"), "/setting: \"fullScreen\" is no setting"},
       {"OptionsBindingOutsideControls",
        [options](const DataCopy& d) {
          d.edit(options, [](Json& s) { removeComponent(objectWith(s, "OptionsControls"), "OptionsControls"); });
