@@ -50,6 +50,7 @@ void OptionsControls::capture(OptionsBinding& row, std::size_t slot) {
   }
   capturing_ = &row;
   slot_ = slot;
+  waiting_ = true;
   input->beginCapture();
   if (!prompt) return;
   prompt->setActive(true);
@@ -61,7 +62,9 @@ void OptionsControls::capture(OptionsBinding& row, std::size_t slot) {
 
 void OptionsControls::update() {
   auto* input = registry().service<platform::Input>();
-  if (!capturing_ || input == nullptr) return;
+  if (!waiting_ || input == nullptr) return;
+  // The row went while its key was awaited.
+  if (!capturing_) return stopCapture();
   std::optional<Captured> captured = input->captured();
   if (!captured) return;
   const bool padSlot = slot_ == Bindings::kPadSlot;
@@ -84,10 +87,16 @@ void OptionsControls::update() {
 
 void OptionsControls::onDisable() { stopCapture(); }
 
+void OptionsControls::onDestroy() {
+  auto* input = registry().service<platform::Input>();
+  if (waiting_ && input != nullptr) input->endCapture();
+  waiting_ = false;
+}
+
 void OptionsControls::stopCapture() {
-  if (capturing_) {
-    if (auto* input = registry().service<platform::Input>()) input->endCapture();
-  }
+  auto* input = registry().service<platform::Input>();
+  if (waiting_ && input != nullptr) input->endCapture();
+  waiting_ = false;
   capturing_ = nullptr;
   if (prompt) prompt->setActive(false);
 }

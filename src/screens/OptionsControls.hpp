@@ -29,7 +29,9 @@ class OptionsControls final : public platform::Behaviour {
 
   void awake() override;
   void update() override;
+  // Either way the capture ends: a capture left waiting would withhold the game's input for good.
   void onDisable() override;
+  void onDestroy() override;
 
   void capture(OptionsBinding& row, std::size_t slot);
   void ResetBindings();
@@ -43,5 +45,7 @@ class OptionsControls final : public platform::Behaviour {
 
   std::optional<platform::InputBindings> bindings_;
   platform::Ref<OptionsBinding> capturing_;
+  // Apart from the row: a destroyed row reads as absent, and the capture must still end.
+  bool waiting_ = false;
   std::size_t slot_ = 0;
 };

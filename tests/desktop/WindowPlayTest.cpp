@@ -338,3 +338,36 @@ TEST_F(WindowPlayTest, TheOptionsScreenShowsInALandscapeWindowAndAPhoneUpright) 
 }
 
 }  // namespace
+
+namespace {
+
+// The options screen's WINDOW and VSYNC reach the window at once, and the window opens with them next time.
+TEST_F(WindowPlayTest, TheDisplaySwitchesReachTheWindowAtOnce) {
+  const std::string dump = folder_.file("state.json");
+  const std::string shot = folder_.file("resized.png");
+  auto game = start(LANEFIRE_DATA_DIR, {"--dump-state", dump, "--screenshot", shot});
+  focus(*game);
+  ASSERT_EQ(click(130, 58), 0);         // OPTIONS
+  ASSERT_EQ(click(640 + 265, 320), 0);  // VSYNC
+  ASSERT_EQ(click(640 - 265, 245), 0);  // WINDOW
+  ASSERT_TRUE(game->waitForOutput("Window resized to 1600x900")) << game->output();
+  EXPECT_TRUE(game->waitForOutput("Vsync off")) << game->output();
+  game->signal(SIGTERM);
+  ASSERT_EQ(game->wait(), 0) << game->output();
+  std::optional<desktoptest::Picture> picture = desktoptest::Picture::read(shot);
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->width, 1600);
+  EXPECT_EQ(picture->height, 900);
+  Json state = readJson(dump);
+  EXPECT_EQ(state["settings"]["desktop.windowWidth"]["value"], 1600);
+  EXPECT_EQ(state["settings"]["desktop.vsync"]["value"], 0);
+
+  auto again = start(LANEFIRE_DATA_DIR, {});
+  ASSERT_TRUE(again->waitForOutput("First frame drawn")) << again->output();
+  EXPECT_NE(again->output().find("(1600x900, "), std::string::npos) << again->output();
+  EXPECT_NE(again->output().find("vsync off)"), std::string::npos) << again->output();
+  again->signal(SIGTERM);
+  EXPECT_EQ(again->wait(), 0);
+}
+
+}  // namespace

@@ -254,7 +254,7 @@ TEST_F(OptionsScreenTest, RebindingSwapsOnAConflictAndPlaysAtTheNextStart) {
 }
 
 // The controls page's way out is its DONE button: Escape goes back to the first page, focus on CONTROLS,
-// and only the next Escape closes the screen.
+// and only the next Escape closes the screen; a key awaited when the page is left is awaited no more.
 TEST_F(OptionsScreenTest, EscapeOnTheControlsPageGoesBackToTheFirstPage) {
   const std::string steps = R"([{"frame": 2, "press": "ButtonOptions"}, {"frame": 4, "press": "ButtonOptionsControls"},
       {"frame": 6, "key": "Escape", "down": true}, {"frame": 7, "key": "Escape", "down": false}])";
@@ -268,6 +268,14 @@ TEST_F(OptionsScreenTest, EscapeOnTheControlsPageGoesBackToTheFirstPage) {
   Json closed = run({"--frames", "12"}, steps.substr(0, steps.size() - 1) + R"(,
       {"frame": 9, "key": "Escape", "down": true}, {"frame": 10, "key": "Escape", "down": false}])");
   EXPECT_FALSE(has(closed, "OptionsCanvas"));
+
+  // Left by DONE while a key was awaited, the page awaits nothing more: the next Escape closes the screen.
+  Json left = run({"--frames", "16"}, R"([{"frame": 2, "press": "ButtonOptions"},
+      {"frame": 4, "press": "ButtonOptionsControls"}, {"frame": 6, "press": "BindLeftKey0"},
+      {"frame": 8, "press": "ButtonControlsDone"}, {"frame": 10, "key": "Escape", "down": true},
+      {"frame": 11, "key": "Escape", "down": false}])");
+  EXPECT_FALSE(has(left, "OptionsCanvas"));
+  EXPECT_FALSE(left["settings"].contains("bind.Horizontal-.0"));
 }
 
 // The desktop switches: the display ones keep their values under the window's own keys (the stand-in
