@@ -13,13 +13,14 @@ class OptionsBinding;
 
 // The options screen's controls page: the OptionsBinding rows under it show the player's bindings, a slot
 // button asks for a key (a gamepad button for the pad slot) with the `prompt` text ("press a key for FIRE,
-// Escape to cancel"), and the key pressed is bound at once: Input plays with it from the next frame and the
+// Escape to cancel"), and the key pressed is bound at once: Input plays with it (Input::rebind) and the
 // settings store keeps it for the next start. A key another action had is swapped, with a toast that says
 // so. ResetBindings goes back to data/input.json's bindings and forgets the stored ones.
 //
 // While it waits the input is withheld from the interface (Input::beginCapture), so Escape only cancels and
-// Return can be bound. A key asked for on a gamepad, the pad's B or Start cancels; other pad buttons, or a
-// key asked for the pad slot, are not taken and it goes on waiting.
+// Return can be bound. While a key is awaited the pad's B or Start cancels and other pad buttons are not
+// taken; while a pad button is awaited keys are not taken (but Escape cancels). Either way it goes on
+// waiting for what it asked.
 class OptionsControls final : public platform::Behaviour {
  public:
   static const platform::TypeInfo& typeInfo();
