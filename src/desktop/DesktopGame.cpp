@@ -20,6 +20,7 @@
 
 #include "autopilot/AutoPilot.hpp"
 #include "desktop/AdPresenter.hpp"
+#include "desktop/DesktopDisplay.hpp"
 #include "desktop/DesktopInputFeed.hpp"
 #include "desktop/DesktopRenderer.hpp"
 #include "desktop/DisplayEnvironment.hpp"
@@ -168,12 +169,13 @@ class DesktopGame {
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<AdPresenter> presenter_;
   std::unique_ptr<SdlWindow> window_;
+  // After the window, which it holds.
+  std::unique_ptr<DesktopDisplay> display_;
   FontSet fonts_;
   std::unique_ptr<DesktopRenderer> renderer_;
   std::unique_ptr<SdlInputDevices> devices_;
   std::vector<InputEvent> translated_;
   bool quit_ = false;
-  bool debug_ = false;
   bool overlayWasUp_ = false;
   bool focused_ = true;
   double averageFrame_ = 1.0 / 60.0;
@@ -191,8 +193,8 @@ bool DesktopGame::windowKey(const SDL_KeyboardEvent& key) {
   }
   if (code == SDL_SCANCODE_F3) {
     if (key.type == SDL_KEYDOWN && key.repeat == 0) {
-      debug_ = !debug_;
-      log_.info(debug_ ? "Debug drawing on" : "Debug drawing off");
+      display_->setFrameStatistics(!display_->frameStatistics());
+      log_.info(display_->frameStatistics() ? "Debug drawing on" : "Debug drawing off");
     }
     return true;
   }
@@ -244,14 +246,15 @@ void DesktopGame::pollEvents() {
 
 void DesktopGame::drawFrame() {
   std::string statistics;
-  if (debug_) {
+  const bool debug = display_->frameStatistics();
+  if (debug) {
     char text[160];
     std::snprintf(text, sizeof text, "%.0f fps  %.2f ms  %zu shapes  frame %lld", 1.0 / averageFrame_,
                   averageFrame_ * 1000.0, renderer_->drawnShapes(),
                   static_cast<long long>(engine_->world().clock().frame()));
     statistics = text;
   }
-  renderer_->draw(*engine_, *presenter_, window_->drawableSize(), debug_, statistics);
+  renderer_->draw(*engine_, *presenter_, window_->drawableSize(), debug, statistics);
 }
 
 std::optional<int> DesktopGame::checkStart(const EngineSetup& setup) {
@@ -329,6 +332,7 @@ std::optional<int> DesktopGame::buildEngine(EngineOptions options) {
 std::optional<int> DesktopGame::openWindow() {
   try {
     window_ = std::make_unique<SdlWindow>(engine_->settings(), log_);
+    display_ = std::make_unique<DesktopDisplay>(engine_->world().objects(), *window_, engine_->settings());
     // The GL driver's start-up is over: the pages it ran once go back before the shaders are compiled,
     // so the compiler's pages do not come on top of the start-up's (see ResidentPages).
     ResidentPages::releaseCleanFilePages();
@@ -337,6 +341,7 @@ std::optional<int> DesktopGame::openWindow() {
   } catch (const std::runtime_error& error) {
     std::cerr << "lanefire: " << error.what() << "\n";
     renderer_.reset();
+    display_.reset();
     window_.reset();
     return 1;
   }

@@ -54,8 +54,33 @@ SdlWindow::SdlWindow(SettingsStore& settings, Log& log) : settings_(&settings), 
     throw std::runtime_error("cannot make an OpenGL 3.3 core context: " + reason);
   }
   SDL_GL_MakeCurrent(window_, context_);
+  applyVsync(settings.getInt(kVsyncKey, 1) != 0);
+}
+
+void SdlWindow::applyVsync(bool on) {
   // Adaptive vsync where the driver has it, else plain vsync; the desktop loop paces frames when neither.
-  vsync_ = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+  if (on) {
+    vsync_ = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+  } else {
+    SDL_GL_SetSwapInterval(0);
+    vsync_ = false;
+  }
+}
+
+void SdlWindow::setVsync(bool on) {
+  applyVsync(on);
+  if (settings_->getInt(kVsyncKey, 1) != (on ? 1 : 0)) settings_->setInt(kVsyncKey, on ? 1 : 0);
+  log_->info(std::string("Vsync ") + (on ? "on" : "off") + (on && !vsync_ ? " (the driver has none)" : ""));
+}
+
+void SdlWindow::setWindowedSize(int width, int height) {
+  windowedWidth_ = std::clamp(width, kMinimumSize, kLargestSize);
+  windowedHeight_ = std::clamp(height, kMinimumSize, kLargestSize);
+  if (!fullscreen_) {
+    SDL_RestoreWindow(window_);
+    SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+  }
+  save();
 }
 
 SdlWindow::~SdlWindow() {

@@ -7,13 +7,15 @@
 
 #include "desktop/SceneRenderer.hpp"
 #include "platform/core/Math.hpp"
+#include "platform/services/DisplaySettings.hpp"
 
 namespace platform {
 
 class Log;
 class SettingsStore;
 
-// The game's window with its OpenGL 3.3 core context (through libepoxy), vsync on where the driver allows.
+// The game's window with its OpenGL 3.3 core context (through libepoxy), vsync on where the driver allows
+// unless the player turned it off (kVsyncKey).
 // - It opens at the size and in the fullscreen state it had when the game last ended, read from the
 //   settings store under its own keys (kWidthKey, kHeightKey, kFullscreenKey), else 1280 × 720 windowed;
 //   a stored size larger than the screen is shrunk to fit.
@@ -27,11 +29,12 @@ class SettingsStore;
 // reason when the window or the context cannot be made.
 class SdlWindow {
  public:
-  static constexpr std::string_view kWidthKey = "desktop.windowWidth";
-  static constexpr std::string_view kHeightKey = "desktop.windowHeight";
-  static constexpr std::string_view kFullscreenKey = "desktop.fullscreen";
-  static constexpr int kDefaultWidth = 1280;
-  static constexpr int kDefaultHeight = 720;
+  static constexpr std::string_view kWidthKey = DisplaySettings::kWidthKey;
+  static constexpr std::string_view kHeightKey = DisplaySettings::kHeightKey;
+  static constexpr std::string_view kFullscreenKey = DisplaySettings::kFullscreenKey;
+  static constexpr std::string_view kVsyncKey = DisplaySettings::kVsyncKey;
+  static constexpr int kDefaultWidth = DisplaySettings::kDefaultWidth;
+  static constexpr int kDefaultHeight = DisplaySettings::kDefaultHeight;
   static constexpr int kMinimumSize = 160;
 
   SdlWindow(SettingsStore& settings, Log& log);
@@ -43,6 +46,12 @@ class SdlWindow {
   void handle(const SDL_WindowEvent& event);
   void toggleFullscreen();
   bool fullscreen() const { return fullscreen_; }
+  // The size the window has, or comes back to from fullscreen; a new one is stored.
+  int windowedWidth() const { return windowedWidth_; }
+  int windowedHeight() const { return windowedHeight_; }
+  void setWindowedSize(int width, int height);
+  // Stores the player's choice; vsync() is what the driver gave.
+  void setVsync(bool on);
   void save();
 
   PixelSize drawableSize() const;
@@ -57,6 +66,8 @@ class SdlWindow {
   std::string renderer() const;
 
  private:
+  void applyVsync(bool on);
+
   SettingsStore* settings_;
   Log* log_;
   SDL_Window* window_ = nullptr;

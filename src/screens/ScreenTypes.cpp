@@ -3,6 +3,13 @@
 #include "screens/GameOverScript.hpp"
 #include "screens/GameWonScript.hpp"
 #include "screens/MainMenuScript.hpp"
+#include "screens/OptionsBinding.hpp"
+#include "screens/OptionsControls.hpp"
+#include "screens/OptionsOpener.hpp"
+#include "screens/OptionsPage.hpp"
+#include "screens/OptionsScreen.hpp"
+#include "screens/OptionsSwitch.hpp"
+#include "screens/OptionsVolume.hpp"
 #include "screens/PauseOnFocusLoss.hpp"
 #include "screens/RateUsScript.hpp"
 #include "screens/ZibLoadLevel.hpp"
@@ -24,4 +31,11 @@ void registerScreenTypes(platform::TypeRegistry& types) {
   types.add<Quorrel::ZibSelectButton>();
   types.add<Quorrel::ZibPause>();
   types.add<PauseOnFocusLoss>();
+  types.add<OptionsBinding>();
+  types.add<OptionsControls>();
+  types.add<OptionsOpener>();
+  types.add<OptionsPage>();
+  types.add<OptionsScreen>();
+  types.add<OptionsSwitch>();
+  types.add<OptionsVolume>();
 }

@@ -3,6 +3,7 @@
 #include "platform/audio/AudioPlayer.hpp"
 #include "platform/core/ObjectRegistry.hpp"
 #include "platform/services/SettingsStore.hpp"
+#include "screens/OptionsVolume.hpp"
 #include "screens/ToggleDisplay.hpp"
 
 namespace Quorrel::Types {
@@ -20,6 +21,7 @@ const platform::TypeInfo& ZibToggleSound::typeInfo() {
                                              .field("soundObjectTag", &ZibToggleSound::soundObjectTag)
                                              .field("soundObject", &ZibToggleSound::soundObject)
                                              .field("playerPref", &ZibToggleSound::playerPref)
+                                             .field("levelPref", &ZibToggleSound::levelPref)
                                              .state("currentState", &ZibToggleSound::currentState)
                                              .message("ToggleSound", &ZibToggleSound::ToggleSound)
                                              .message("StartSound", &ZibToggleSound::StartSound);
@@ -42,13 +44,27 @@ void ZibToggleSound::findSoundObject() {
 
 void ZibToggleSound::SetSound() {
   findSoundObject();
-  registry().service<platform::SettingsStore>()->setFloat(playerPref, currentState);
+  auto* settings = registry().service<platform::SettingsStore>();
+  settings->setFloat(playerPref, currentState);
   ToggleDisplay::show(gameObject(), currentState);
-  if (platform::AudioPlayer* player = playerOf(soundObject)) player->setVolume(currentState);
+  if (platform::AudioPlayer* player = playerOf(soundObject)) {
+    if (levelPref.empty()) {
+      player->setVolume(currentState);
+    } else {
+      const auto level = static_cast<float>(OptionsVolume::storedLevel(*settings, levelPref));
+      player->setVolume(currentState * level / static_cast<float>(OptionsVolume::kFull));
+    }
+  }
+}
+
+void ZibToggleSound::ShowStored() {
+  currentState = registry().service<platform::SettingsStore>()->getFloat(playerPref, currentState);
+  SetSound();
 }
 
 void ZibToggleSound::ToggleSound() {
-  currentState = 1.0f - currentState;
+  // Another control on the same key (the options screen) may have changed the store since.
+  currentState = 1.0f - registry().service<platform::SettingsStore>()->getFloat(playerPref, currentState);
   SetSound();
 }
 

@@ -35,8 +35,14 @@ void ZibToggleState::SetState() {
   ToggleDisplay::show(gameObject(), currentState);
 }
 
+void ZibToggleState::ShowStored() {
+  currentState = registry().service<platform::SettingsStore>()->getFloat(playerPref, currentState);
+  SetState();
+}
+
 void ZibToggleState::ToggleState() {
-  currentState = 1.0f - currentState;
+  // Another control on the same key (the options screen) may have changed the store since.
+  currentState = 1.0f - registry().service<platform::SettingsStore>()->getFloat(playerPref, currentState);
   // The message goes out before the new state is stored: a receiver that reads the store while it handles
   // the message still finds the previous state there.
   platform::GameObject* target = toggleObjectTag.empty() ? nullptr : findWithTag(toggleObjectTag);

@@ -14,8 +14,9 @@ namespace Quorrel::Types {
 // controller, so the running controller hears of the change by message and later ones read the store. The
 // toggle's image shows the state: opaque when it is exactly 1, half transparent otherwise.
 //
-// Contract: it reads the stored value once, at creation (its designer `currentState` is the default), and
-// stores its state at creation and after each toggle. A toggle sends its message, receiver required, to
+// Contract: it reads the stored value at creation (its designer `currentState` is the default), at each
+// toggle (so it flips what is stored, not what it last showed) and on ShowStored, and stores its state at
+// creation and after each toggle. A toggle sends its message, receiver required, to
 // the object that carries the tag at that moment, before it stores the new state; with no such object it
 // sends nothing. Without an image on its object it shows nothing.
 class ZibToggleState final : public platform::Behaviour {
@@ -34,6 +35,8 @@ class ZibToggleState final : public platform::Behaviour {
   void awake() override;
 
   void ToggleState();
+  // Takes up and shows the stored value, changed meanwhile by another control on the same key.
+  void ShowStored();
 
  private:
   void findToggleObject();

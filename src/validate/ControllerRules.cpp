@@ -8,11 +8,18 @@
 #include "actors/ZibPlayer.hpp"
 #include "gameplay/ZibGameController.hpp"
 #include "platform/core/GameObject.hpp"
+#include "platform/input/InputBindings.hpp"
+#include "platform/ui/Canvas.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
 #include "screens/GameOverScript.hpp"
 #include "screens/GameWonScript.hpp"
 #include "screens/MainMenuScript.hpp"
+#include "screens/OptionsBinding.hpp"
+#include "screens/OptionsControls.hpp"
+#include "screens/OptionsOpener.hpp"
+#include "screens/OptionsScreen.hpp"
+#include "screens/OptionsSwitch.hpp"
 #include "screens/PublicConstString.hpp"
 #include "validate/MessageReach.hpp"
 
@@ -47,6 +54,55 @@ void ControllerRules::check() {
   checkSceneList();
   for (const ZibGameController* controller : data_.all<ZibGameController>()) checkController(*controller);
   checkScreens();
+  checkOptions();
+}
+
+void ControllerRules::checkOptions() {
+  for (const OptionsOpener* opener : data_.all<OptionsOpener>()) {
+    const LoadedData::File* scene = data_.sceneFile(opener->optionsScene);
+    if (scene == nullptr) {
+      problems_.push_back(data_.at(*opener, "optionsScene",
+                                   "the scene " + inQuotes(opener->optionsScene) + " is not in the scene list"));
+      continue;
+    }
+    // Closing removes the screen's root: a second root would stay behind over the game.
+    const bool oneScreen = scene->roots.size() == 1 && scene->roots[0]->getComponent<OptionsScreen>() != nullptr;
+    if (!oneScreen) {
+      problems_.push_back(
+          {scene->path, "/objects", "a screen opened over another needs one root object, with an OptionsScreen"});
+      continue;
+    }
+    const auto* canvas = scene->roots[0]->getComponent<platform::Canvas>();
+    if (canvas == nullptr || !canvas->modal || !canvas->cancelButton) {
+      problems_.push_back(data_.at(*scene->roots[0], "",
+                                   "the options screen's root needs a modal Canvas with a cancelButton: without "
+                                   "them Escape reaches the game below and does not close the screen"));
+    }
+  }
+  for (const OptionsSwitch* row : data_.all<OptionsSwitch>()) {
+    if (!OptionsSwitch::knownSetting(row->setting)) {
+      problems_.push_back(data_.at(*row, "setting",
+                                   inQuotes(row->setting) +
+                                       " is no setting: \"fullscreen\", \"vsync\", \"statistics\", "
+                                       "\"windowSize\" or \"advertisements\""));
+    }
+  }
+  const platform::InputBindings bindings(data_.inputMap());
+  for (const OptionsBinding* row : data_.all<OptionsBinding>()) {
+    if (!bindings.hasAction(row->action)) {
+      problems_.push_back(data_.at(*row, "action",
+                                   inQuotes(row->action) + " is no action of " + data_.inputFile() +
+                                       ": a button's name, or an axis's name with - or + for its side"));
+    }
+    bool underControls = false;
+    for (const platform::Transform* at = row->gameObject().transform().parent(); at != nullptr; at = at->parent()) {
+      underControls = underControls || at->gameObject().getComponent<OptionsControls>() != nullptr;
+    }
+    if (!underControls) {
+      problems_.push_back(
+          data_.at(*row, "", "a binding row lies under no OptionsControls: its keys cannot be rebound"));
+    }
+  }
 }
 
 void ControllerRules::checkSceneList() {

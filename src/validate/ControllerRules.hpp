@@ -29,7 +29,8 @@ class ZibGameController;
 //   "Text" label.
 // And for the screens wherever they are: the references GameWonScript, GameOverScript and
 // MainMenuScript use without a test. And for the scene list: the three scenes the game loads by name, and
-// a controller in the game scene.
+// a controller in the game scene. And for the options screen: each OptionsBinding row names an action of
+// the input map and lies under an OptionsControls; each OptionsSwitch names a setting it knows.
 //
 // Warned about (the game runs it, but hardly as meant): a level entry with an enemyCount below 1, which
 // spawns nothing, so a level without a boss is won the moment it starts.
@@ -41,6 +42,8 @@ class ControllerRules {
 
  private:
   void checkSceneList();
+  // Screens opened over others: listed, one root that closes, modal with a way out; binding rows.
+  void checkOptions();
   void checkController(const Quorrel::ZibGameController& controller);
   void checkLevels(const Quorrel::ZibGameController& controller);
   void checkSpawns(const Quorrel::ZibGameController& controller);

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "gameplay/ZibGameController.hpp"
+#include "platform/services/SimulatedAdService.hpp"
 #include "screens/ZibToggleSound.hpp"
 #include "screens/ZibToggleState.hpp"
 
@@ -43,6 +44,8 @@ void SettingKeyRules::checkKey(const Use& use) {
     report(inQuotes(use.key) + " looks like a scene's high-score key (<scene>HighScore); choose another key");
   } else if (use.key.rfind("desktop.", 0) == 0) {
     report(inQuotes(use.key) + " is a key of the desktop window's settings; choose another key");
+  } else if (use.key.rfind("bind.", 0) == 0 || use.key == platform::SimulatedAdService::kEnabledKey) {
+    report(inQuotes(use.key) + " is a key of the options screen's own settings (a whole number); choose another key");
   }
 }
 

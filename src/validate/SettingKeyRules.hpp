@@ -11,8 +11,9 @@
 //
 // Checked:
 // - no key is empty, none is one of the game's own whole-number keys (level, coins, diamonds, best score,
-//   rating, the four tip flags), a scene's high-score key ("<scene>HighScore") or the desktop's window
-//   keys ("desktop."…): a toggle stores a float and would overwrite them;
+//   rating, the four tip flags), a scene's high-score key ("<scene>HighScore"), the desktop's window
+//   keys ("desktop."…) or the options screen's bindings ("bind."…) and advertisements switch
+//   ("simulatedAds"): a toggle stores a float and would overwrite them;
 // - the tips toggles (ZibToggleState sending "ToggleTips") store under the key every controller reads its
 //   tips switch from (showTipsPref), so a change reaches the next game;
 // - toggles that share a key switch the same thing: sound toggles the same sound object, state toggles
@@ -25,7 +26,7 @@ class SettingKeyRules {
  private:
   struct Use {
     platform::LoadError place;  // where the key is named (its reason unused)
-    std::string meaning;  // what a value under the key switches, in words
+    std::string meaning;        // what a value under the key switches, in words
     std::string key;
   };
 

@@ -4,6 +4,7 @@
 
 #include "effects/ZibGlobalMusic.hpp"
 #include "platform/core/GameObject.hpp"
+#include "screens/OptionsOpener.hpp"
 
 namespace {
 
@@ -21,6 +22,9 @@ TagIndex::TagIndex(const LoadedData& data) : data_(&data) {
     if (file != nullptr && !file->isTemplate() && object->getComponent<Quorrel::ZibGlobalMusic>() != nullptr) {
       addTree(*object, kept_);
     }
+    if (const auto* opener = object->getComponent<OptionsOpener>(); opener != nullptr && file != nullptr) {
+      hosts_[opener->optionsScene].push_back(file);
+    }
   }
 }
 
@@ -35,7 +39,12 @@ std::vector<const platform::GameObject*> TagIndex::find(std::string_view tag, co
     const LoadedData::File* file = data_->fileOf(*object);
     if (file == nullptr) continue;
     const bool kept = std::find(kept_.begin(), kept_.end(), object) != kept_.end();
-    const bool reachable = file->isTemplate() ? withClones : (fromTemplate || file == origin || kept);
+    bool hosted = false;
+    if (origin != nullptr && !origin->isTemplate()) {
+      auto hosts = hosts_.find(origin->scene);
+      hosted = hosts != hosts_.end() && std::find(hosts->second.begin(), hosts->second.end(), file) != hosts->second.end();
+    }
+    const bool reachable = file->isTemplate() ? withClones : (fromTemplate || file == origin || kept || hosted);
     if (reachable) found.push_back(object);
   }
   return found;

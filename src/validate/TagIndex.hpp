@@ -18,7 +18,9 @@ class GameObject;
 // or not (activity changes during play), and the objects some scene keeps between scenes (the music
 // object, a ZibGlobalMusic tree); with clones it also finds the objects of every template, since the game
 // clones those into the running scene. A lookup made from a template's object may run in any scene, so it
-// finds the tagged objects of every scene. Each object is found once, in file order.
+// finds the tagged objects of every scene. A scene opened over others (the options screen, which an
+// OptionsOpener adds to the running scene) also finds the objects of every scene that opens it. Each object
+// is found once, in file order.
 class TagIndex {
  public:
   explicit TagIndex(const LoadedData& data);
@@ -32,4 +34,6 @@ class TagIndex {
   const LoadedData* data_;
   std::map<std::string, std::vector<const platform::GameObject*>, std::less<>> byTag_;
   std::vector<const platform::GameObject*> kept_;
+  // For each scene added over others, the scene files that add it.
+  std::map<std::string, std::vector<const LoadedData::File*>, std::less<>> hosts_;
 };

@@ -19,6 +19,7 @@
 #include "platform/scene/Engine.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Image.hpp"
+#include "screens/OptionsPage.hpp"
 #include "session/GameTypes.hpp"
 
 // Every screen of the shipped game, each panel shown in turn, measured with the renderer's own layout at
@@ -142,6 +143,20 @@ class ScreenLayoutTest : public ::testing::Test {
     return shown;
   }
 
+  // The options screen shows one page at a time: showing a page hides the others, as ShowPage does.
+  static std::vector<GameObject*> otherPages(GameObject& panel) {
+    std::vector<GameObject*> hidden;
+    const platform::Transform* parent = panel.transform().parent();
+    if (panel.getComponent<OptionsPage>() == nullptr || parent == nullptr) return hidden;
+    for (const platform::Transform* sibling : parent->children()) {
+      GameObject& page = sibling->gameObject();
+      if (&page == &panel || !page.activeSelf() || page.getComponent<OptionsPage>() == nullptr) continue;
+      page.setActive(false);
+      hidden.push_back(&page);
+    }
+    return hidden;
+  }
+
   // Measures what is up now at every window size; each fault found is added to `faults`.
   void measure(const std::string& state, std::vector<std::string>& faults) {
     for (const WindowSize& size : kWindowSizes) {
@@ -204,9 +219,11 @@ TEST_F(ScreenLayoutTest, NoLabelLeavesItsBoxOrCoversAnotherOnAnyScreen) {
       std::string name = scene + " (" + std::string(platform::platformName(as)) + ")";
       measure(name, faults);
       for (GameObject* panel : hiddenPanels()) {
+        std::vector<GameObject*> hidden = otherPages(*panel);
         std::vector<GameObject*> shown = show(*panel);
         measure(name + " with \"" + panel->name() + "\" shown", faults);
         for (auto at = shown.rbegin(); at != shown.rend(); ++at) (*at)->setActive(false);
+        for (GameObject* page : hidden) page->setActive(true);
       }
       // The interfaces the scene clones: its tips and other overlays.
       std::set<std::string> templates;

@@ -624,6 +624,11 @@ std::vector<Breakage> keyBreakages() {
          d.edit(kGame, [](Json& s) { component(s, "ZibToggleSound")["playerPref"] = "coin_num"; });
        },
        game, "/playerPref: \"coin_num\" is one of the game's own keys"},
+      {"ToggleOnABindingKey",
+       [](const DataCopy& d) {
+         d.edit(kGame, [](Json& s) { component(s, "ZibToggleSound")["playerPref"] = "bind.Fire1.0"; });
+       },
+       game, "/playerPref: \"bind.Fire1.0\" is a key of the options screen's own settings"},
       {"EmptyKey", [](const DataCopy& d) { editController(d, [](Json& c) { c["showTipsPref"] = ""; }); }, game,
        "/showTipsPref: the settings key is empty"},
       {"EffectsAndMusicShareAKey",
@@ -641,9 +646,65 @@ std::vector<Breakage> keyBreakages() {
   };
 }
 
+std::vector<Breakage> optionsBreakages() {
+  const char* options = "scenes/OptionsScreen.json";
+  auto editOptionsCanvas = [options](const DataCopy& d, const std::function<void(Json&)>& change) {
+    d.edit(options, [&](Json& s) { change(*componentOf(s["objects"][0], "Canvas")); });
+  };
+  const std::string needsModal = "the options screen's root needs a modal Canvas with a cancelButton";
+  return {
+      {"OptionsSceneNotListed",
+       [](const DataCopy& d) {
+         d.edit(kMenu, [](Json& s) { component(s, "OptionsOpener")["optionsScene"] = "Optoins"; });
+       },
+       fileNamed("MenuScreen.json"), "/optionsScene: the scene \"Optoins\" is not in the scene list"},
+      {"OptionsSceneTwoRoots",
+       [options](const DataCopy& d) {
+         d.edit(options, [](Json& s) { s["objects"].push_back(Json{{"name", "Stray"}}); });
+       },
+       fileNamed("OptionsScreen.json"), "/objects: a screen opened over another needs one root object"},
+      {"OptionsRootWithoutScreen",
+       [options](const DataCopy& d) {
+         d.edit(options, [](Json& s) { removeComponent(s["objects"][0], "OptionsScreen"); });
+       },
+       fileNamed("OptionsScreen.json"), "/objects: a screen opened over another needs one root object"},
+      {"OptionsCanvasNotModal",
+       [editOptionsCanvas](const DataCopy& d) { editOptionsCanvas(d, [](Json& c) { c["modal"] = false; }); },
+       fileNamed("OptionsScreen.json"), needsModal},
+      {"OptionsCanvasWithoutCancel",
+       [editOptionsCanvas](const DataCopy& d) { editOptionsCanvas(d, [](Json& c) { c.erase("cancelButton"); }); },
+       fileNamed("OptionsScreen.json"), needsModal},
+      // Only the paused game opens the screen over a controller: opened from the menu alone, the effects
+      // switch finds no player.
+      {"OptionsOpenedOnlyFromTheMenu",
+       [](const DataCopy& d) {
+         d.edit(kGame, [](Json& s) { removeComponent(objectWith(s, "OptionsOpener"), "OptionsOpener"); });
+       },
+       fileNamed("OptionsScreen.json"),
+       "/soundObjectTag: no object tagged \"GameController\" has an AudioPlayer: the toggle switches no sound"},
+      // An axis is two actions, one per side.
+      {"OptionsBindingNoAction",
+       [options](const DataCopy& d) {
+         d.edit(options, [](Json& s) { component(s, "OptionsBinding")["action"] = "Horizontal"; });
+       },
+       fileNamed("OptionsScreen.json"), "/action: \"Horizontal\" is no action of"},
+      {"OptionsSwitchNoSetting",
+       [options](const DataCopy& d) {
+         d.edit(options, [](Json& s) { component(s, "OptionsSwitch")["setting"] = "fullScreen"; });
+       },
+       fileNamed("OptionsScreen.json"), "/setting: \"fullScreen\" is no setting"},
+      {"OptionsBindingOutsideControls",
+       [options](const DataCopy& d) {
+         d.edit(options, [](Json& s) { removeComponent(objectWith(s, "OptionsControls"), "OptionsControls"); });
+       },
+       fileNamed("OptionsScreen.json"), "a binding row lies under no OptionsControls"},
+  };
+}
+
 std::vector<Breakage> allBreakages() {
   std::vector<Breakage> all;
-  for (auto group : {loadBreakages(), controllerBreakages(), actorBreakages(), messageBreakages(), keyBreakages()}) {
+  for (auto group : {loadBreakages(), controllerBreakages(), actorBreakages(), messageBreakages(), keyBreakages(),
+                     optionsBreakages()}) {
     all.insert(all.end(), group.begin(), group.end());
   }
   return all;

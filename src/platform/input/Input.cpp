@@ -29,18 +29,53 @@ bool validCode(int code) {
 
 }  // namespace
 
-Input::Input(ObjectRegistry& objects, InputMap map) : objects_(&objects), log_(&objects.log()), map_(std::move(map)) {
+Input::Input(ObjectRegistry& objects, InputMap map)
+    : objects_(&objects), log_(&objects.log()), defaults_(map), map_(std::move(map)) {
   buttons_.resize(map_.buttons().size());
   scriptedButtons_.resize(map_.buttons().size());
   scriptedAxes_.resize(map_.axes().size(), 0.0f);
-  feeds_.resize(kSourceCount);
+  buildFeeds();
+  objects_->provide<Input>(this);
+}
+
+void Input::buildFeeds() {
+  feeds_.assign(kSourceCount, {});
   for (std::size_t b = 0; b < map_.buttons().size(); ++b) {
     for (const InputMap::ButtonBinding& binding : map_.buttons()[b].bindings) {
       auto& fed = feeds_[source(binding.device, binding.code)];
       if (std::find(fed.begin(), fed.end(), b) == fed.end()) fed.push_back(b);
     }
   }
-  objects_->provide<Input>(this);
+}
+
+void Input::rebind(InputMap map) {
+  map_ = std::move(map);
+  buildFeeds();
+  for (std::size_t b = 0; b < buttons_.size(); ++b) buttons_[b].held = bindingsHeld(b);
+}
+
+void Input::beginCapture() {
+  capturing_ = true;
+  captured_.reset();
+}
+
+void Input::endCapture() { capturing_ = false; }
+
+void Input::takeCapture() {
+  using Type = InputEvent::Type;
+  for (const InputEvent& event : applied_) {
+    if (event.type == Type::KeyDown && validCode<kKeyCount>(event.code)) {
+      captured_ = event.code == static_cast<int>(kBackKey) ? Captured{Captured::Kind::Cancelled, 0}
+                                                           : Captured{Captured::Kind::Key, event.code};
+    } else if (event.type == Type::GamepadDown && validCode<kGamepadButtonCount>(event.code)) {
+      captured_ = Captured{Captured::Kind::GamepadButton, event.code};
+    } else if (event.type == Type::MouseDown) {
+      captured_ = Captured{Captured::Kind::Cancelled, 0};
+    }
+    if (captured_) break;
+  }
+  if (captured_) capturing_ = false;
+  withheld_ = true;
 }
 
 Input::~Input() {
@@ -73,6 +108,7 @@ void Input::sampleInput() {
   clearEdges(scriptedButtons_);
   pointerPresses_.clear();
   applied_.clear();
+  withheld_ = false;
   sampledFrame_ = objects_->clock().frame();
   if (tapsPending_) releaseTaps();
 
@@ -81,6 +117,8 @@ void Input::sampleInput() {
   events.swap(queue_);
   for (const InputEvent& event : events) apply(event);
   applied_ = std::move(events);
+  captured_.reset();
+  if (capturing_) takeCapture();
 }
 
 void Input::apply(const InputEvent& event) {
@@ -228,6 +266,12 @@ bool Input::bindingsHeld(std::size_t button) const {
   return false;
 }
 
+template <class Controls>
+bool Input::held(const Controls& controls, std::size_t code) {
+  // An empty side of a rebound pair is -1, which the cast to an index puts past the end.
+  return code < controls.size() && controls[code].held;
+}
+
 float Input::axisValue(std::size_t axis) const {
   float best = 0.0f;
   auto consider = [&best](float value) {
@@ -238,10 +282,10 @@ float Input::axisValue(std::size_t axis) const {
     auto positive = static_cast<std::size_t>(binding.positive);
     switch (binding.device) {
       case InputMap::Device::Key:
-        consider(static_cast<float>(keys_[positive].held) - static_cast<float>(keys_[negative].held));
+        consider(static_cast<float>(held(keys_, positive)) - static_cast<float>(held(keys_, negative)));
         break;
       case InputMap::Device::GamepadButton:
-        consider(static_cast<float>(pad_[positive].held) - static_cast<float>(pad_[negative].held));
+        consider(static_cast<float>(held(pad_, positive)) - static_cast<float>(held(pad_, negative)));
         break;
       case InputMap::Device::GamepadAxis: {
         float value = padAxes_[static_cast<std::size_t>(binding.axis)] * (binding.invert ? -1.0f : 1.0f);
@@ -257,7 +301,7 @@ float Input::axisValue(std::size_t axis) const {
 }
 
 float Input::getAxisRaw(std::string_view name) const {
-  if (auto axis = map_.axisIndex(name)) return axisValue(*axis);
+  if (auto axis = map_.axisIndex(name)) return withheld_ ? 0.0f : axisValue(*axis);
   if (!reportedAxes_.contains(name)) {
     reportedAxes_.emplace(name);
     log_->error("Input axis \"" + std::string(name) + "\" is not set up in " + map_.file());
@@ -266,7 +310,8 @@ float Input::getAxisRaw(std::string_view name) const {
 }
 
 const Input::Control* Input::namedButton(std::string_view name) const {
-  if (auto button = map_.buttonIndex(name)) return &buttons_[*button];
+  static const Control atRest;
+  if (auto button = map_.buttonIndex(name)) return withheld_ ? &atRest : &buttons_[*button];
   if (!reportedButtons_.contains(name)) {
     reportedButtons_.emplace(name);
     log_->error("Input button \"" + std::string(name) + "\" is not set up in " + map_.file());

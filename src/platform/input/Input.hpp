@@ -77,13 +77,19 @@ class Input final : public WorldSystem {
 
   bool getKey(std::string_view name) const;
   bool getKeyDown(std::string_view name) const;
-  bool getKey(Key key) const { return keys_[index(key)].held; }
-  bool getKeyDown(Key key) const { return keys_[index(key)].down; }
+  bool getKey(Key key) const { return !withheld_ && keys_[index(key)].held; }
+  bool getKeyDown(Key key) const { return !withheld_ && keys_[index(key)].down; }
   bool backKey() const { return getKey(kBackKey); }
   bool backKeyDown() const { return getKeyDown(kBackKey); }
 
-  bool getMouseButton(MouseButton button) const { return mouse_[index(button)].held; }
-  bool getMouseButtonDown(MouseButton button) const { return mouse_[index(button)].down; }
+  bool getMouseButton(MouseButton button) const { return !withheld_ && mouse_[index(button)].held; }
+  bool getMouseButtonDown(MouseButton button) const { return !withheld_ && mouse_[index(button)].down; }
+
+  // Until the next input phase every axis, button and key reads as at rest: a screen over the game (the
+  // options screen) has taken this frame's input, so its Escape or Enter does not also reach the game
+  // below. The events stay in appliedEvents().
+  void withholdFromGame() { withheld_ = true; }
+  bool withheld() const { return withheld_; }
 
   // In the reference frame (1280 × 720, origin bottom left); absent before the first pointer event.
   std::optional<Vec2> pointerPosition() const { return pointer_; }
@@ -92,6 +98,26 @@ class Input final : public WorldSystem {
   // Where the pointer was at each press of the primary (left) mouse button in this frame, in order: the
   // interface turns these into button clicks.
   const std::vector<Vec2>& pointerPresses() const { return pointerPresses_; }
+
+  // Rebinding. The next key or gamepad button pressed is taken, in the input phase, before the interface
+  // or the game sees it: from beginCapture() until it comes, every frame is withheld, so the Escape that
+  // cancels or the Return being bound does not also close a screen or press the focused button. Escape
+  // and a mouse press end it as cancelled (the press still clicks). captured() is the outcome of the last
+  // input phase, until the next one.
+  struct Captured {
+    enum class Kind { Key, GamepadButton, Cancelled };
+    Kind kind = Kind::Cancelled;
+    int code = 0;
+  };
+  void beginCapture();
+  void endCapture();
+  bool capturing() const { return capturing_; }
+  std::optional<Captured> captured() const { return captured_; }
+
+  // The player's bindings take effect at once (held controls stay held, with no new edges). The map keeps
+  // the names of the one it replaces; `defaults()` is the map the engine was built with.
+  void rebind(InputMap map);
+  const InputMap& defaults() const { return defaults_; }
 
   // The events applied in the last input phase, in order (for recording an input timeline).
   const std::vector<InputEvent>& appliedEvents() const { return applied_; }
@@ -133,16 +159,25 @@ class Input final : public WorldSystem {
   template <class Change>
   void changeButtons(const std::vector<std::size_t>& fed, Change&& change);
   bool bindingsHeld(std::size_t button) const;
+  template <class Controls>
+  static bool held(const Controls& controls, std::size_t code);
   float axisValue(std::size_t axis) const;
   const Control* namedButton(std::string_view name) const;
   std::optional<Key> namedKey(std::string_view name) const;
 
+  void buildFeeds();
+  void takeCapture();
+
   ObjectRegistry* objects_;
   Log* log_;
+  InputMap defaults_;
   InputMap map_;
+  bool capturing_ = false;
+  std::optional<Captured> captured_;
   std::vector<InputEvent> queue_;
   std::vector<InputEvent> applied_;
   std::int64_t sampledFrame_ = -1;
+  bool withheld_ = false;
 
   std::array<Control, kKeyCount> keys_{};
   std::array<Control, kMouseButtonCount> mouse_{};

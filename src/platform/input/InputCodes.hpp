@@ -10,6 +10,8 @@
 // nothing above the front end knows SDL's (or any platform's) numbering.
 //
 // Each list is written once as an X-macro so the enum and its name table cannot drift apart.
+// The player's stored bindings (InputBindings) keep keys and gamepad buttons by their position here: a
+// new name goes at the end of its list, never between others.
 
 namespace platform {
 

@@ -32,7 +32,8 @@ class InputMap {
   enum class Device { Key, Mouse, GamepadButton, GamepadAxis };
 
   struct AxisBinding {
-    // Key or GamepadButton: a negative/positive pair; GamepadAxis: `axis`.
+    // Key or GamepadButton: a negative/positive pair; GamepadAxis: `axis`. A side the player's own
+    // bindings left empty is -1 (never from a file).
     Device device = Device::Key;
     int negative = 0;
     int positive = 0;
@@ -69,6 +70,14 @@ class InputMap {
   float deadZone() const { return deadZone_; }
   // Where the map came from, for messages.
   const std::string& file() const { return file_; }
+
+  // The player's rebinding (InputBindings) replaces the bindings of a name it already has.
+  void setButtonBindings(std::size_t button, std::vector<ButtonBinding> bindings) {
+    buttons_.at(button).bindings = std::move(bindings);
+  }
+  void setAxisBindings(std::size_t axis, std::vector<AxisBinding> bindings) {
+    axes_.at(axis).bindings = std::move(bindings);
+  }
 
  private:
   std::string file_ = "data/input.json";

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/core/Log.hpp"
+#include "platform/input/InputBindings.hpp"
 
 namespace platform {
 
@@ -30,6 +31,10 @@ Engine::Engine(Log& log, const TypeRegistry& types, EngineOptions options)
   // clicks (step 2), physics (step 4), animation, audio and toasts (step 8).
   ads_ = std::make_unique<SimulatedAdService>(objects, std::move(adConfig));
   input_ = std::make_unique<Input>(objects, std::move(inputMap));
+  input_->rebind(InputBindings::stored(input_->defaults(), settings_, log));
+  if (settings_.hasKey(SimulatedAdService::kEnabledKey)) {
+    ads_->setEnabled(settings_.getInt(SimulatedAdService::kEnabledKey, 1) != 0);
+  }
   interface_ = std::make_unique<Interface>(objects);
   physics_ = std::make_unique<PhysicsWorld>(objects, std::move(physicsSettings));
   animation_ = std::make_unique<AnimationSystem>(objects);

@@ -115,6 +115,21 @@ void World::loadScene(std::string_view name) {
   pendingLoad_ = std::string(name);
 }
 
+std::vector<GameObject*> World::addScene(std::string_view name) {
+  const std::string scene(name);
+  if (!sceneList_.contains(scene)) {
+    log_->error("Scene '" + scene + "' couldn't be added because it is not in the scene list (" + dataDir_ +
+                "/scenes.json)");
+    return {};
+  }
+  try {
+    return buildObjects(readScene(scene), dataDir_ + "/scenes/" + scene + ".json");
+  } catch (const LoadError& error) {
+    log_->error("Scene '" + scene + "' could not be added: " + error.what());
+    return {};
+  }
+}
+
 bool World::held() const {
   return std::any_of(systems_.begin(), systems_.end(), [](const WorldSystem* system) { return system->holdsGame(); });
 }

@@ -62,6 +62,10 @@ class World {
   // Every scene load carried out since the world was made, in order.
   const std::vector<SceneLoad>& sceneLoads() const { return sceneLoads_; }
 
+  // Builds a scene of the scene list into the running scene now, beside what is there (an overlay such as
+  // the options screen over a paused game); its objects go with the running scene. Nothing is built, with
+  // an error in the log, for a name outside the list or a scene that does not load.
+  std::vector<GameObject*> addScene(std::string_view name);
   // Builds a scene from JSON objects into the running world now (tests and tools); no file needed.
   std::vector<GameObject*> buildObjects(const Json& objects, const std::string& file = "<inline>");
 

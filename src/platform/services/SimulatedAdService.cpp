@@ -45,6 +45,18 @@ void SimulatedAdService::initialize(const std::string& gameId, bool testMode) {
 void SimulatedAdService::completeSetup() {
   initialized_ = true;
   record("initialized");
+  if (!enabled_) return;
+  for (const auto& [name, placement] : config_.placements) {
+    if (placement.fill) queue_.ready(name);
+  }
+}
+
+void SimulatedAdService::setEnabled(bool enabled) {
+  if (enabled == enabled_) return;
+  enabled_ = enabled;
+  record("set enabled", {}, toText(enabled));
+  if (!enabled && banner_.visible) hideBanner();
+  if (!enabled || !initialized_ || up_) return;
   for (const auto& [name, placement] : config_.placements) {
     if (placement.fill) queue_.ready(name);
   }
@@ -53,7 +65,7 @@ void SimulatedAdService::completeSetup() {
 bool SimulatedAdService::isReady() const { return isReady(config_.defaultPlacement); }
 
 bool SimulatedAdService::isReady(const std::string& placement) const {
-  return initialized_ && !up_ && config_.placement(placement).fill;
+  return enabled_ && initialized_ && !up_ && config_.placement(placement).fill;
 }
 
 void SimulatedAdService::show(const std::string& placement) { showWith(placement, std::nullopt); }
@@ -69,6 +81,8 @@ void SimulatedAdService::showWith(const std::string& placement, std::optional<Sh
     refusal = "not initialised";
   } else if (up_) {
     refusal = "another advertisement is showing";
+  } else if (!enabled_) {
+    refusal = "advertisements are off";
   } else if (!config_.placement(placement).fill) {
     refusal = "no fill";
   }
@@ -112,6 +126,10 @@ void SimulatedAdService::showBanner(const std::string& placement) {
   std::string problem;
   if (!initialized_) {
     problem = "the advertising service is not initialised";
+  } else if (!enabled_) {
+    // The player's choice, not a fault to report to the game.
+    record("show banner", placement, "refused: advertisements are off");
+    return;
   } else if (!config_.placement(placement).fill) {
     problem = "no fill";
   }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/FieldCodec.hpp"
@@ -28,6 +29,10 @@ class ObjectRegistry;
 //   the script's next outcome, else the configured automatic one after showFrames, else the front end's
 //   completeShow() when the player closes or skips the overlay.
 // - injectError() reports a text through the listeners' onDidError.
+// - Switched off (setEnabled(false), the player's choice on the options screen, stored under kEnabledKey)
+//   no placement is ready, a show fails as one without fill does ("advertisements are off") and the banner
+//   goes and is refused, so the game takes the paths it takes when no advertisement is ready. Switched on
+//   again, each placement with fill reports ready.
 // - Every request the game makes and every result is kept in requests(), for the state dump.
 // - While a full-screen advertisement is up it holds the game still (holdsGame()): no game frame runs, and
 //   its frame counts (showFrames) go on in the stand-still steps. Its reports, the result included, reach
@@ -57,6 +62,9 @@ class SimulatedAdService final : public AdService, public WorldSystem {
     std::optional<bool> withOptions;
   };
 
+  // 1 on, 0 off; absent is on.
+  static constexpr std::string_view kEnabledKey = "simulatedAds";
+
   explicit SimulatedAdService(ObjectRegistry& objects, SimulatedAdConfig config = {});
 
   // AdService
@@ -82,6 +90,8 @@ class SimulatedAdService final : public AdService, public WorldSystem {
   // The outcome of the next show only; it wins over the automatic one.
   void setNextOutcome(ShowResult result);
   void setAutomaticOutcome(std::optional<ShowResult> result) { config_.automaticOutcome = result; }
+  void setEnabled(bool enabled);
+  bool enabled() const { return enabled_; }
   void holdInitialization() { held_ = true; }
   // Set-up may complete again; it does so at the next frame start once its frames have passed.
   void releaseInitialization() { held_ = false; }
@@ -126,6 +136,7 @@ class SimulatedAdService final : public AdService, public WorldSystem {
   bool setupStarted_ = false;
   bool initialized_ = false;
   bool held_ = false;
+  bool enabled_ = true;
   int setupFramesLeft_ = 0;
   std::string gameId_;
   bool testMode_ = false;

@@ -7,7 +7,10 @@
 namespace platform {
 
 const TypeInfo& Canvas::typeInfo() {
-  static const TypeInfo info = describe<Canvas>("Canvas").field("sortOrder", &Canvas::sortOrder);
+  static const TypeInfo info = describe<Canvas>("Canvas")
+                                     .field("sortOrder", &Canvas::sortOrder)
+                                     .field("modal", &Canvas::modal)
+                                     .field("cancelButton", &Canvas::cancelButton);
   return info;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/core/Component.hpp"
+#include "platform/core/Ref.hpp"
 #include "platform/core/TypeInfo.hpp"
 
 namespace platform {
@@ -15,11 +16,17 @@ class GameObject;
 // is part of the outer one and has no order of its own.
 //
 // An active canvas registers with the interface system, which is how the hit test and the renderer find it.
+//
+// A modal canvas (a screen opened over another, like the options screen over the paused game) takes the
+// input while it is the topmost canvas: Cancel (Escape, the gamepad's B, the Android back key) presses its
+// `cancelButton`, and the game below reads no input in that frame (see Input::withholdFromGame).
 class Canvas final : public Component {
  public:
   static const TypeInfo& typeInfo();
 
   std::int32_t sortOrder = 0;
+  bool modal = false;
+  Ref<GameObject> cancelButton;
 
   void onEnable() override;
   void onDisable() override;

@@ -156,7 +156,21 @@ void Interface::sampleInput() {
       log_->warning(press.origin + ": press of " + missed);
     }
   }
-  if (input != nullptr) navigate(*input);
+  if (input != nullptr) {
+    navigate(*input);
+    takeModalInput(*input);
+  }
+}
+
+void Interface::takeModalInput(Input& input) {
+  std::vector<Canvas*> ordered = canvases();
+  if (ordered.empty() || !ordered.back()->modal) return;
+  const Canvas& top = *ordered.back();
+  const bool cancel = input.backKeyDown() || (input.hasButton(kCancelButton) && input.getButtonDown(kCancelButton));
+  if (cancel && top.cancelButton && top.cancelButton->activeInHierarchy()) {
+    if (Selectable* control = controlOf(*top.cancelButton)) control->press();
+  }
+  input.withholdFromGame();
 }
 
 void Interface::afterRoutines() { toasts_.advance(clock_->unscaledDeltaTime()); }

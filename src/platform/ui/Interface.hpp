@@ -38,6 +38,8 @@ class Selectable;
 //      The Tab key moves the focus to the next control of the canvas in tree order (Shift+Tab: the
 //      previous one), round to the first again; with nothing selected it selects the first control (last
 //      with Shift) of the topmost canvas that has one, as keyboard users expect of Tab.
+//   4. when the topmost canvas is modal, "Cancel" or the back key presses its cancel button, and the input
+//      is withheld from the game for the rest of the frame.
 // After-routines phase (frame step 8): the toast counts down (see Toasts).
 //
 // Hit testing: root canvases are searched from the top (highest sort order, later on a tie); inside a
@@ -57,6 +59,7 @@ class Interface final : public WorldSystem, public InterfaceHitTest {
   static constexpr std::string_view kHorizontalAxis = "Horizontal";
   static constexpr std::string_view kVerticalAxis = "Vertical";
   static constexpr std::string_view kSubmitButton = "Submit";
+  static constexpr std::string_view kCancelButton = "Cancel";
   static constexpr float kNavigationThreshold = 0.5f;
   static constexpr float kRepeatDelay = 0.5f;
   static constexpr float kRepeatInterval = 0.1f;
@@ -109,6 +112,7 @@ class Interface final : public WorldSystem, public InterfaceHitTest {
   void navigate(const Input& input);
   void moveFocus(Vec2 direction);
   void cycleFocus(int step);
+  void takeModalInput(Input& input);
 
   ObjectRegistry* objects_;
   Log* log_;

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "InputFixture.hpp"
+#include "platform/input/InputBindings.hpp"
 #include "platform/input/InputEvent.hpp"
 
 namespace {
@@ -310,4 +312,110 @@ TEST_F(InputTest, PointerPressesKeepThePointerPositionOfEachPress) {
   EXPECT_FALSE(input().pointerPosition().has_value());
 }
 
+// A screen over the game took this frame's input: every way of reading it reads at rest until the next
+// input phase, which reads the held controls again; the events themselves stay readable.
+TEST_F(InputTest, WithheldInputReadsAtRestForTheRestOfTheFrameOnly) {
+  struct Read {
+    const char* name;
+    std::function<bool(const platform::Input&)> active;
+    bool heldNextFrame;
+  };
+  const std::vector<Read> reads = {
+      {"button held", [](const platform::Input& in) { return in.getButton("Fire1"); }, true},
+      {"button went down", [](const platform::Input& in) { return in.getButtonDown("Cancel"); }, false},
+      {"scripted button", [](const platform::Input& in) { return in.getButton("Fire2"); }, true},
+      {"key by name", [](const platform::Input& in) { return in.getKeyDown("Space"); }, false},
+      {"key held", [](const platform::Input& in) { return in.getKey(Key::Space); }, true},
+      {"back key", [](const platform::Input& in) { return in.backKeyDown(); }, false},
+      {"mouse button", [](const platform::Input& in) { return in.getMouseButton(MouseButton::Left); }, true},
+      {"pad axis", [](const platform::Input& in) { return in.getAxisRaw("Horizontal") != 0.0f; }, true},
+      {"scripted axis", [](const platform::Input& in) { return in.getAxisRaw("Vertical") != 0.0f; }, true},
+  };
+  input().setButton("Fire2", true);
+  input().setAxis("Vertical", -1.0f);
+  frameWith({InputEvent::keyDown(Key::Space), InputEvent::keyDown(Key::Escape),
+             InputEvent::mouseDown(MouseButton::Left), InputEvent::gamepadAxis(GamepadAxis::LeftX, 0.8f)});
+  for (const Read& read : reads) EXPECT_TRUE(read.active(input())) << read.name << " before withholding";
+  const std::size_t events = input().appliedEvents().size();
+
+  input().withholdFromGame();
+  EXPECT_TRUE(input().withheld());
+  for (const Read& read : reads) EXPECT_FALSE(read.active(input())) << read.name << " withheld";
+  EXPECT_EQ(input().appliedEvents().size(), events);
+
+  frames(1);
+  EXPECT_FALSE(input().withheld());
+  for (const Read& read : reads) EXPECT_EQ(read.active(input()), read.heldNextFrame) << read.name << " next frame";
+}
+
 }  // namespace
+
+// ---- Rebinding: the next key or pad button is taken before the interface or the game can see it.
+
+TEST_F(InputTest, ACaptureTakesTheFirstKeyOrPadButtonAndWithholdsTheFrames) {
+  using Kind = platform::Input::Captured::Kind;
+  struct Case {
+    const char* name;
+    std::vector<InputEvent> events;
+    Kind kind;
+    int code;
+  };
+  const std::vector<Case> cases = {
+      {"Return, which is Submit", {InputEvent::keyDown(Key::Return)}, Kind::Key, static_cast<int>(Key::Return)},
+      {"a pad button",
+       {InputEvent::gamepadDown(GamepadButton::Y)},
+       Kind::GamepadButton,
+       static_cast<int>(GamepadButton::Y)},
+      {"Escape", {InputEvent::keyDown(Key::Escape)}, Kind::Cancelled, 0},
+      {"a mouse press", {InputEvent::mouseDown(MouseButton::Left)}, Kind::Cancelled, 0},
+      {"the first of two",
+       {InputEvent::keyUp(Key::A), InputEvent::keyDown(Key::J), InputEvent::keyDown(Key::K)},
+       Kind::Key,
+       static_cast<int>(Key::J)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    input().beginCapture();
+    frameWith({InputEvent::gamepadAxis(GamepadAxis::LeftX, 1.0f)});
+    EXPECT_FALSE(input().captured());
+    EXPECT_TRUE(input().capturing());
+    EXPECT_TRUE(input().withheld()) << "waiting withholds the frame";
+    frameWith(c.events);
+    ASSERT_TRUE(input().captured());
+    EXPECT_EQ(input().captured()->kind, c.kind);
+    EXPECT_EQ(input().captured()->code, c.code);
+    EXPECT_FALSE(input().capturing());
+    EXPECT_FALSE(input().getButtonDown("Submit"));
+    EXPECT_FALSE(input().backKeyDown());
+    frameWith({InputEvent::releaseAll()});
+    EXPECT_FALSE(input().captured());
+    EXPECT_FALSE(input().withheld());
+  }
+  input().beginCapture();
+  input().endCapture();
+  frameWith({InputEvent::keyDown(Key::Return)});
+  EXPECT_TRUE(input().getButtonDown("Submit"));
+  EXPECT_FALSE(input().captured());
+}
+
+// A new map plays from the next read; what is held stays held without a new press, and what the new map no
+// longer binds lets go without one.
+TEST_F(InputTest, ARebindTakesEffectAtOnce) {
+  frameWith({InputEvent::keyDown(Key::Left), InputEvent::keyDown(Key::Space)});
+  platform::InputBindings bindings(input().defaults());
+  bindings.bind("Horizontal-", 0, static_cast<int>(Key::J));
+  bindings.bind("Fire2", 0, static_cast<int>(Key::Space));
+  input().rebind(bindings.map());
+  EXPECT_EQ(input().getAxisRaw("Horizontal"), 0.0f);
+  EXPECT_TRUE(input().getButton("Fire2"));
+  EXPECT_FALSE(input().getButton("Fire1"));
+  EXPECT_FALSE(input().getButton("Jump")) << "Space left Jump too";
+  frameWith({InputEvent::keyDown(Key::J)});
+  EXPECT_EQ(input().getAxisRaw("Horizontal"), -1.0f);
+  EXPECT_FALSE(input().getButtonDown("Fire2"));
+  frameWith({InputEvent::keyUp(Key::Space), InputEvent::keyDown(Key::X)});
+  EXPECT_TRUE(input().getButtonUp("Fire2"));
+  EXPECT_TRUE(input().getButtonDown("Fire1")) << "X went to Fire1 in the swap";
+  EXPECT_EQ(input().defaults().buttons().size(), input().map().buttons().size());
+  EXPECT_EQ(capture_.count(LogLevel::Error), 0u);
+}

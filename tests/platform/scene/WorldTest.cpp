@@ -183,6 +183,65 @@ TEST_F(WorldTest, LoadRequestsOutsideTheListFailAndTheLastValidRequestIsCarriedO
   EXPECT_EQ(std::count(journal().begin(), journal().end(), "Two.awake"), 0);
 }
 
+// An added scene is built at once beside the running one, whose name it does not take, and goes with it.
+TEST_F(WorldTest, AddedSceneJoinsTheRunningOneNowAndLeavesWithIt) {
+  writeScenes({"Main", "Over", "Next"});
+  write("scenes/Main.json", R"({"objects": [{"name": "Below", "components": [{"type": "Journal"}]}]})");
+  write("scenes/Over.json", R"({"objects": [{"name": "Panel", "components": [{"type": "Journal"}]},
+    {"name": "Shade", "components": [{"type": "Journal"}]}]})");
+  write("scenes/Next.json", R"({"objects": [{"name": "Fresh"}]})");
+  world().loadData();
+  world().startScene();
+  frames(1);
+
+  journal().clear();
+  const std::vector<platform::GameObject*> roots = world().addScene("Over");
+  ASSERT_EQ(roots.size(), 2u);
+  EXPECT_EQ(roots[0], named("Panel"));
+  EXPECT_EQ(roots[1], named("Shade"));
+  EXPECT_EQ(journal(), (Strings{"Panel.awake", "Panel.onEnable", "Shade.awake", "Shade.onEnable"}));
+  EXPECT_EQ(world().sceneName(), "Main");
+  EXPECT_EQ(world().sceneLoads().size(), 1u);
+
+  journal().clear();
+  frames(1);
+  EXPECT_EQ(journal(), (Strings{"Panel.start", "Shade.start", "Below.update", "Panel.update", "Shade.update"}));
+
+  world().loadScene("Next");
+  frames(1);
+  EXPECT_EQ(named("Panel"), nullptr);
+  EXPECT_EQ(named("Below"), nullptr);
+  EXPECT_NE(named("Fresh"), nullptr);
+}
+
+// A scene that cannot be added builds nothing, says why, and the running scene goes on untouched.
+TEST_F(WorldTest, SceneThatCannotBeAddedBuildsNothing) {
+  struct Case {
+    const char* name;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"Nowhere", "not in the scene list"},
+      {"Broken", "unknown component type \"Jornal\""},
+      {"Missing", "Missing"},
+  };
+  writeScenes({"Main", "Broken", "Missing"});
+  write("scenes/Main.json", R"({"objects": [{"name": "Below", "components": [{"type": "Journal"}]}]})");
+  write("scenes/Broken.json",
+        R"({"objects": [{"name": "Good"}, {"name": "Bad", "components": [{"type": "Jornal"}]}]})");
+  world().loadData();
+  world().startScene();
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    capture_.clear();
+    EXPECT_TRUE(world().addScene(test.name).empty());
+    EXPECT_TRUE(capture_.contains(platform::LogLevel::Error, test.reason));
+    EXPECT_TRUE(capture_.contains(platform::LogLevel::Error, test.name));
+    EXPECT_EQ(world().objects().objects().size(), 1u);
+    EXPECT_EQ(world().sceneName(), "Main");
+  }
+}
+
 struct BrokenScene {
   const char* what;
   const char* objects;
@@ -228,8 +287,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenScene{"syntax", R"([{"name": "A",, }])", "", "invalid JSON at line 1"},
         BrokenScene{"type", R"([{"name": "A", "components": [{"type": "Jornal"}]}])", "/objects/0/components/0/type",
                     "unknown component type \"Jornal\""},
-        BrokenScene{"field", R"([{"components": [{"type": "Journal", "speedd": 2}]}])", "/objects/0/components/0/speedd",
-                    "unknown field \"speedd\""},
+        BrokenScene{"field", R"([{"components": [{"type": "Journal", "speedd": 2}]}])",
+                    "/objects/0/components/0/speedd", "unknown field \"speedd\""},
         BrokenScene{"kind", R"([{"components": [{"type": "Journal", "count": "three"}]}])",
                     "/objects/0/components/0/count", "expected a whole number"},
         BrokenScene{"nested", R"([{"name": "A"}, {"children": [{"components": [{"type": "Journal", "flag": 1}]}]}])",

@@ -278,8 +278,10 @@ TEST_F(SimulatedAdServiceTest, AShowThatCannotBeServedFailsInALaterFrameWithoutA
     const char* name;
     bool initialise;
     bool fill;
+    bool enabled;
   };
-  for (const Case& c : {Case{"not initialised", false, true}, Case{"no fill", true, false}}) {
+  for (const Case& c : {Case{"not initialised", false, true, true}, Case{"no fill", true, false, true},
+                        Case{"switched off", true, true, false}}) {
     SCOPED_TRACE(c.name);
     restart();
     SimulatedAdConfig config;
@@ -287,6 +289,7 @@ TEST_F(SimulatedAdServiceTest, AShowThatCannotBeServedFailsInALaterFrameWithoutA
     config.placements["video"].fill = c.fill;
     SimulatedAdService& service = ads(config);
     AdUser& shower = user("Shower");
+    service.setEnabled(c.enabled);
     if (c.initialise) service.initialize("1234567", false);
     frames(2);
     journal_.clear();
@@ -295,6 +298,34 @@ TEST_F(SimulatedAdServiceTest, AShowThatCannotBeServedFailsInALaterFrameWithoutA
     EXPECT_EQ(journal_, (Strings{"frame 2", "input", "Shower: show video", "Shower: show returned", "frame 3",
                                  "Shower: result Failed", "Shower: finished video Failed", "input"}));
   }
+}
+
+// Off, nothing is ready and the banner goes without an error for the game to report; on again, the filled
+// placements report ready as after set-up.
+TEST_F(SimulatedAdServiceTest, SwitchedOffNothingIsReadyUntilSwitchedOnAgain) {
+  SimulatedAdService& service = ads();
+  user("Listener");
+  ready();
+  service.showBanner("video");
+  ASSERT_TRUE(service.banner().visible);
+  service.setEnabled(false);
+  EXPECT_FALSE(service.banner().visible);
+  EXPECT_FALSE(service.isReady());
+  EXPECT_FALSE(service.isReady("video"));
+  service.showBanner("video");
+  EXPECT_FALSE(service.banner().visible);
+  frames(1);
+  EXPECT_EQ(journal_, (Strings{"frame 1", "input"}));
+  EXPECT_EQ(service.requests().back().detail, "refused: advertisements are off");
+
+  journal_.clear();
+  service.setEnabled(true);
+  service.setEnabled(true);
+  EXPECT_TRUE(service.isReady());
+  frames(1);
+  EXPECT_EQ(journal_, (Strings{"frame 2", "Listener: ready video", "input"}));
+  const Strings done = operations();
+  EXPECT_EQ(std::count(done.begin(), done.end(), "set enabled "), 2) << "a switch to what it is records nothing";
 }
 
 // Behind an advertisement no frame runs, so a second show can only come in the frame of the first.

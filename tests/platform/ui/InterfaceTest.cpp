@@ -5,6 +5,7 @@
 
 #include "UiFixture.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/Canvas.hpp"
 #include "platform/ui/Selectable.hpp"
 
 namespace {
@@ -312,6 +313,56 @@ TEST_F(InterfaceTest, ClicksDoNotMoveTheFocus) {
   ui().setSelected(named("Locked"));
   clickAt({50, 50});
   EXPECT_EQ(ui().selected(), named("Locked"));
+}
+
+// A modal canvas on top takes the frame's input: Cancel presses its cancel button once, and the game below
+// reads nothing, Cancel included. Under another canvas, or not modal, it takes nothing.
+TEST_F(InterfaceTest, AModalCanvasOnTopPressesItsCancelButtonAndWithholdsTheInput) {
+  struct Case {
+    const char* name;
+    std::vector<platform::InputEvent> events;
+    int overOrder;
+    bool modal;
+    bool backActive;
+    bool pressed;
+    bool withheld;
+  };
+  using platform::GamepadButton;
+  using platform::InputEvent;
+  const std::vector<Case> cases = {
+      {"Escape", {InputEvent::keyDown(Key::Escape)}, 5, true, true, true, true},
+      {"pad B", {InputEvent::gamepadDown(GamepadButton::B)}, 5, true, true, true, true},
+      {"pad Start", {InputEvent::gamepadDown(GamepadButton::Start)}, 5, true, true, true, true},
+      {"another key", {InputEvent::keyDown(Key::Space)}, 5, true, true, false, true},
+      {"cancel button hidden", {InputEvent::keyDown(Key::Escape)}, 5, true, false, false, true},
+      {"under another canvas", {InputEvent::keyDown(Key::Escape)}, -5, true, true, false, false},
+      {"not modal", {InputEvent::keyDown(Key::Escape)}, 5, false, true, false, false},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    for (const char* root : {"Game", "Over", "Target"}) {
+      if (platform::GameObject* old = named(root)) world().objects().destroy(*old);
+    }
+    input().post(InputEvent::releaseAll());
+    frames(1);
+    calls().clear();
+    build(Json::array(
+        {canvas("Game", 0, Json::array({element("Play", 0, 0, 100, 100)})),
+         canvas("Over", test.overOrder, Json::array({element("Back", 0, 0, 100, 100, Json::array({button("Ping")}))})),
+         {{"name", "Target"}, {"components", Json::array({{{"type", "Receiver"}}})}}}));
+    auto* over = named("Over")->getComponent<platform::Canvas>();
+    over->modal = test.modal;
+    over->cancelButton = named("Back");
+    named("Back")->getComponent<platform::Button>()->target = named("Target");
+    named("Back")->setActive(test.backActive);
+
+    for (const InputEvent& event : test.events) input().post(event);
+    frames(1);
+    EXPECT_EQ(calls(), test.pressed ? Strings{"Target.Ping"} : Strings{});
+    EXPECT_EQ(input().withheld(), test.withheld);
+    // Every case the canvas leaves alone is an Escape, which the game below then reads.
+    EXPECT_EQ(input().getButtonDown("Cancel"), !test.withheld);
+  }
 }
 
 class InterfaceOrderTest : public testsupport::WorldFixture {};
