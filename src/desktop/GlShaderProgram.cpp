@@ -25,7 +25,8 @@ std::string infoLog(GLuint object, bool program) {
 
 GLuint compile(GLenum kind, const char* source) {
   GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
+  const char* parts[] = {GlShaderProgram::kVersionHeader, source};
+  glShaderSource(shader, 2, parts, nullptr);
   glCompileShader(shader);
   GLint ok = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

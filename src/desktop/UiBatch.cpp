@@ -7,8 +7,7 @@ namespace platform {
 
 namespace {
 
-constexpr const char* kVertexShader = R"(#version 330 core
-layout(location = 0) in vec4 aPositionUv;
+constexpr const char* kVertexShader = R"(layout(location = 0) in vec4 aPositionUv;
 layout(location = 1) in vec4 aColor;
 layout(location = 2) in vec4 aShape;
 uniform vec2 uViewport;
@@ -23,8 +22,7 @@ void main() {
 }
 )";
 
-constexpr const char* kFragmentShader = R"(#version 330 core
-in vec2 vUv;
+constexpr const char* kFragmentShader = R"(in vec2 vUv;
 in vec4 vColor;
 in vec4 vShape;
 uniform sampler2D uAtlas;
