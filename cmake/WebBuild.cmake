@@ -44,4 +44,11 @@ function(lanefire_web_targets)
   target_link_libraries(lanefire PRIVATE lanefire_headless lanefire_validate)
   target_link_options(lanefire PRIVATE -sNODERAWFS=1 -sWASM_ASYNC_COMPILATION=0 -sALLOW_MEMORY_GROWTH=1
     -sEXIT_RUNTIME=1 -sENVIRONMENT=node)
+
+  # The page: web/index.html loads lanefire_page.js, which brings the game's data as a preloaded package.
+  add_executable(lanefire_page src/web/web_main.cpp)
+  target_link_libraries(lanefire_page PRIVATE lanefire_web)
+  target_link_options(lanefire_page PRIVATE -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sMAX_WEBGL_VERSION=2
+    -sMIN_WEBGL_VERSION=2 "-sEXPORTED_RUNTIME_METHODS=ccall" --preload-file "${CMAKE_CURRENT_SOURCE_DIR}/data@/data")
+  configure_file(web/index.html "${CMAKE_BINARY_DIR}/index.html" COPYONLY)
 endfunction()
