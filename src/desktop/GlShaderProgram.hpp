@@ -14,8 +14,7 @@ namespace platform {
 class GlShaderProgram {
  public:
 #ifdef __EMSCRIPTEN__
-  static constexpr const char* kVersionHeader =
-      "#version 300 es\nprecision highp float;\nprecision highp sampler2D;\n";
+  static constexpr const char* kVersionHeader = "#version 300 es\nprecision highp float;\nprecision highp sampler2D;\n";
 #else
   static constexpr const char* kVersionHeader = "#version 330 core\n";
 #endif
