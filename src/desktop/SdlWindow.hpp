@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "desktop/SceneRenderer.hpp"
 #include "platform/core/Math.hpp"
+#include "render/SceneRenderer.hpp"
 
 namespace platform {
 

@@ -3,10 +3,10 @@
 #include <optional>
 #include <vector>
 
-#include "desktop/ReferenceFrame.hpp"
 #include "platform/input/InputEvent.hpp"
 #include "platform/services/ShowResult.hpp"
 #include "platform/ui/Rect.hpp"
+#include "render/ReferenceFrame.hpp"
 
 namespace platform {
 
@@ -14,7 +14,7 @@ class SimulatedAdService;
 class TextPainter;
 class UiBatch;
 
-// The desktop's face of the simulated advertising service: it draws the banner and the full-screen
+// The front ends' face of the simulated advertising service: it draws the banner and the full-screen
 // advertisement, both marked as advertisements, and turns the player's choice on the overlay into the
 // service's outcome.
 //
@@ -25,7 +25,7 @@ class UiBatch;
 //   the placement may be skipped, Skip (Skipped). Keys: Return, keypad Enter or Space press the focused
 //   control, Escape skips, Left, Right and Tab move the focus; on a gamepad A presses, B skips and the d-pad
 //   moves. The click or key chooses; the outcome is handed to the service in the next frame's input phase
-//   (takeOutcome(), from the desktop's input feed), and the overlay is gone from the moment of the choice.
+//   (takeOutcome(), from the front end's input feed), and the overlay is gone from the moment of the choice.
 // Layout is in the interface's reference frame.
 class AdPresenter {
  public:

@@ -1,4 +1,4 @@
-#include "desktop/InterfaceLayout.hpp"
+#include "render/InterfaceLayout.hpp"
 
 #include <algorithm>
 #include <cmath>

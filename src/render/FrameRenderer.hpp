@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "desktop/InterfaceRenderer.hpp"
-#include "desktop/ReferenceFrame.hpp"
-#include "desktop/SceneRenderer.hpp"
-#include "desktop/TextPainter.hpp"
-#include "desktop/UiBatch.hpp"
+#include "render/InterfaceRenderer.hpp"
+#include "render/ReferenceFrame.hpp"
+#include "render/SceneRenderer.hpp"
+#include "render/TextPainter.hpp"
+#include "render/UiBatch.hpp"
 
 namespace platform {
 
@@ -15,15 +15,15 @@ class AdPresenter;
 class Engine;
 class FontSet;
 
-// One drawn frame of the desktop game, in the order things lie on the screen: the 3D scene (with the engine's
+// One drawn frame of the game, in the order things lie on the screen: the 3D scene (with the engine's
 // debug lines when debug drawing is on), the world-space labels, the canvases, the toast, the advertisement
 // banner and overlay, and with debug drawing a line of frame statistics at the bottom left.
 // Drawing reads the game and changes nothing in it. Every shader is compiled when the renderer is made, after
 // which the driver's shader compiler is told to let go of its memory. The GL context must be current for the
 // renderer's life.
-class DesktopRenderer {
+class FrameRenderer {
  public:
-  explicit DesktopRenderer(const FontSet& fonts);
+  explicit FrameRenderer(const FontSet& fonts);
 
   void draw(Engine& engine, const AdPresenter& ads, PixelSize pixels, bool debug, const std::string& statistics = {});
 

@@ -1,4 +1,4 @@
-#include "desktop/ShapeMesh.hpp"
+#include "render/ShapeMesh.hpp"
 
 #include <cmath>
 #include <numbers>

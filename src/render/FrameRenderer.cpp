@@ -1,15 +1,15 @@
-#include "desktop/DesktopRenderer.hpp"
+#include "render/FrameRenderer.hpp"
 
-#include <epoxy/gl.h>
+#include "render/GlApi.hpp"
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
 #include <algorithm>
 
-#include "desktop/AdPresenter.hpp"
-#include "desktop/ReferenceFrame.hpp"
 #include "platform/scene/Engine.hpp"
+#include "render/AdPresenter.hpp"
+#include "render/ReferenceFrame.hpp"
 
 namespace platform {
 
@@ -20,7 +20,11 @@ namespace {
 // lies in the middle of the heap, where the allocator would keep it for the process's life: it is returned
 // to the system as well, so the memory the first frames need is not added on top of it.
 void releaseShaderCompiler() {
+#ifdef __EMSCRIPTEN__
+  glReleaseShaderCompiler();
+#else
   if (epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility")) glReleaseShaderCompiler();
+#endif
 #if defined(__GLIBC__)
   malloc_trim(0);
 #endif
@@ -28,12 +32,12 @@ void releaseShaderCompiler() {
 
 }  // namespace
 
-DesktopRenderer::DesktopRenderer(const FontSet& fonts) : painter_(fonts, batch_), interface_(batch_, painter_) {
+FrameRenderer::FrameRenderer(const FontSet& fonts) : painter_(fonts, batch_), interface_(batch_, painter_) {
   releaseShaderCompiler();
 }
 
-LaidOutText DesktopRenderer::layOutStatistics(const FontSet& fonts, const std::string& statistics,
-                                              const ReferenceFrame& frame) {
+LaidOutText FrameRenderer::layOutStatistics(const FontSet& fonts, const std::string& statistics,
+                                            const ReferenceFrame& frame) {
   int size = std::max(1, static_cast<int>(14.0f * frame.uniformScale() + 0.5f));
   // Bottom left, under the phone's lane buttons: the top of the screen is the game's score and stage.
   Rect box = frame.toPixels(Rect{Vec2(8.0f, 4.0f), Vec2(1264.0f, 712.0f)});
@@ -41,8 +45,8 @@ LaidOutText DesktopRenderer::layOutStatistics(const FontSet& fonts, const std::s
                             TextAlignment::LowerLeft);
 }
 
-void DesktopRenderer::draw(Engine& engine, const AdPresenter& ads, PixelSize pixels, bool debug,
-                           const std::string& statistics) {
+void FrameRenderer::draw(Engine& engine, const AdPresenter& ads, PixelSize pixels, bool debug,
+                         const std::string& statistics) {
   std::vector<DebugLines::Line> lines;
   if (debug) lines = engine.debugLines().lines();
   SceneView view = scene_.draw(engine.world().objects(), pixels, lines);

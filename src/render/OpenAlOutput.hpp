@@ -13,19 +13,20 @@ namespace platform {
 
 class Log;
 
-// The desktop's sound: the AudioSystem's sounds played through OpenAL Soft on the default device.
+// The game's sound: the AudioSystem's sounds played through OpenAL on the default device (OpenAL Soft on the
+// desktop, Emscripten's OpenAL over Web Audio in the browser).
 // - Each clip becomes one OpenAL buffer (16-bit mono at the clip's rate) the first time it plays and stays
 //   until the output goes; a synthesized clip is made for the buffer then and keeps no samples of its own.
 //   Each sound gets a source from a pool of kSources, so many sounds play at once; when all are busy the
 //   oldest one-shot gives its source up (a loop only when nothing else can).
 // - Pitch, gain and looping are set at the start; setGain() reaches a playing sound.
-// - The device is opened by open(), or by the first play() if nobody called it: the desktop calls it once
+// - The device is opened by open(), or by the first play() if nobody called it: the front end calls it once
 //   the first scene has loaded, so a start that stops on bad data or an unknown scene never touches the
 //   sound system. When no device or context opens, one warning says so and every call does nothing from
 //   then on: the game plays on in silence and never retries.
 // - Unless `libraryMessages`, ALSA's library and OpenAL Soft are told to keep their own complaints (no
 //   card, no "default" device: nine lines on a machine without sound) off stderr, so the game's one
-//   warning is all the player sees; a log level set in ALSOFT_LOGLEVEL is kept.
+//   warning is all the player sees; a log level set in ALSOFT_LOGLEVEL is kept. The browser has neither.
 // - setMuted() silences everything at once (the window lost the focus) without touching the game's volumes.
 class OpenAlOutput final : public AudioOutput {
  public:

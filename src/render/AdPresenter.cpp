@@ -1,15 +1,15 @@
-#include "desktop/AdPresenter.hpp"
+#include "render/AdPresenter.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "desktop/TextPainter.hpp"
-#include "desktop/UiBatch.hpp"
 #include "platform/input/InputCodes.hpp"
 #include "platform/services/BannerPosition.hpp"
 #include "platform/services/SimulatedAdService.hpp"
 #include "platform/ui/Interface.hpp"
+#include "render/TextPainter.hpp"
+#include "render/UiBatch.hpp"
 
 namespace platform {
 

@@ -1,10 +1,10 @@
-#include "desktop/TextPainter.hpp"
+#include "render/TextPainter.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-#include "desktop/FontSet.hpp"
-#include "desktop/UiBatch.hpp"
+#include "render/FontSet.hpp"
+#include "render/UiBatch.hpp"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "desktop/GlShaderProgram.hpp"
+#include "render/GlShaderProgram.hpp"
 
 #include <stdexcept>
 #include <vector>

@@ -1,13 +1,12 @@
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <vector>
 
-#include "desktop/GlShaderProgram.hpp"
-#include "desktop/SceneRenderer.hpp"
 #include "platform/core/Math.hpp"
 #include "platform/ui/Rect.hpp"
+#include "render/GlApi.hpp"
+#include "render/GlShaderProgram.hpp"
+#include "render/SceneRenderer.hpp"
 
 namespace platform {
 

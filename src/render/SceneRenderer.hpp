@@ -1,15 +1,14 @@
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <array>
 #include <glm/mat4x4.hpp>
 #include <vector>
 
-#include "desktop/GlShaderProgram.hpp"
 #include "platform/camera/DebugLines.hpp"
 #include "platform/camera/MeshRenderer.hpp"
 #include "platform/core/Math.hpp"
+#include "render/GlApi.hpp"
+#include "render/GlShaderProgram.hpp"
 
 namespace platform {
 

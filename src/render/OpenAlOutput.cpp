@@ -1,7 +1,9 @@
-#include "desktop/OpenAlOutput.hpp"
+#include "render/OpenAlOutput.hpp"
 
+#ifndef __EMSCRIPTEN__
 #include <AL/efx.h>
 #include <alsa/asoundlib.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -15,8 +17,10 @@ namespace platform {
 
 namespace {
 
+#ifndef __EMSCRIPTEN__
 void ignoreAlsaMessage(const char* /*file*/, int /*line*/, const char* /*function*/, int /*error*/,
                        const char* /*format*/, ...) {}
+#endif
 
 }  // namespace
 
@@ -25,11 +29,16 @@ OpenAlOutput::OpenAlOutput(Log& log, bool libraryMessages) : log_(&log), library
 void OpenAlOutput::open() {
   if (opened_) return;
   opened_ = true;
+#ifndef __EMSCRIPTEN__
   if (!libraryMessages_) {
     // OpenAL Soft reads its log level when the first device opens; ALSA's handler stays for the process.
     setenv("ALSOFT_LOGLEVEL", "0", 0);
     snd_lib_error_set_handler(&ignoreAlsaMessage);
   }
+#else
+  // Emscripten's OpenAL has no messages of its own to keep quiet.
+  (void)libraryMessages_;
+#endif
   device_ = alcOpenDevice(nullptr);
   if (device_ == nullptr) {
     log_->warning("No sound device could be opened: the game plays without sound");
@@ -37,8 +46,13 @@ void OpenAlOutput::open() {
   }
   // Only as many voices as the pool uses, all mono, and no effect sends: OpenAL Soft otherwise prepares 256
   // voices with their mixing state, megabytes the game never touches.
-  const ALCint attributes[] = {ALC_MONO_SOURCES, static_cast<ALCint>(kSources), ALC_STEREO_SOURCES, 1,
-                               ALC_MAX_AUXILIARY_SENDS, 0, 0};
+#ifdef __EMSCRIPTEN__
+  // The browser's Web Audio mixes every source itself: there are no voices to prepare.
+  const ALCint* attributes = nullptr;
+#else
+  const ALCint attributes[] = {
+      ALC_MONO_SOURCES, static_cast<ALCint>(kSources), ALC_STEREO_SOURCES, 1, ALC_MAX_AUXILIARY_SENDS, 0, 0};
+#endif
   context_ = alcCreateContext(device_, attributes);
   if (context_ == nullptr || alcMakeContextCurrent(context_) == ALC_FALSE) {
     log_->warning("The sound device could not be set up: the game plays without sound");

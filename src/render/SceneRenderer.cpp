@@ -1,15 +1,15 @@
-#include "desktop/SceneRenderer.hpp"
+#include "render/SceneRenderer.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "desktop/ShapeMesh.hpp"
 #include "platform/animation/AnimationSystem.hpp"
 #include "platform/camera/Camera.hpp"
 #include "platform/core/ObjectRegistry.hpp"
 #include "platform/ui/Text.hpp"
+#include "render/ShapeMesh.hpp"
 
 namespace platform {
 
@@ -54,7 +54,6 @@ std::size_t shapeIndex(MeshShape shape) { return static_cast<std::size_t>(shape)
 // A round shape whose outline is less than this many pixels in radius on screen is drawn coarse: its facets
 // are then a few pixels long, and it costs a quarter of the triangles.
 constexpr float kCoarseRadiusPixels = 40.0f;
-
 
 // The model tint reaches the model child and everything below it.
 Color tintOf(const GameObject& object) {

@@ -1,10 +1,9 @@
-#include "desktop/InterfaceRenderer.hpp"
+#include "render/InterfaceRenderer.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <glm/vec4.hpp>
 
-#include "desktop/InterfaceLayout.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/ui/Image.hpp"
@@ -12,6 +11,7 @@
 #include "platform/ui/Selectable.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/Toasts.hpp"
+#include "render/InterfaceLayout.hpp"
 
 namespace platform {
 

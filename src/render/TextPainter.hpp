@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "desktop/GlyphAtlas.hpp"
-#include "desktop/TextLayout.hpp"
+#include "render/GlyphAtlas.hpp"
+#include "render/TextLayout.hpp"
 
 namespace platform {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "desktop/SceneRenderer.hpp"
 #include "platform/core/Math.hpp"
 #include "platform/ui/Rect.hpp"
+#include "render/SceneRenderer.hpp"
 
 namespace platform {
 

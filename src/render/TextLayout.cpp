@@ -1,8 +1,8 @@
-#include "desktop/TextLayout.hpp"
+#include "render/TextLayout.hpp"
 
 #include <algorithm>
 
-#include "desktop/FontSet.hpp"
+#include "render/FontSet.hpp"
 
 namespace platform {
 

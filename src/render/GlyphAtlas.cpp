@@ -1,9 +1,9 @@
-#include "desktop/GlyphAtlas.hpp"
+#include "render/GlyphAtlas.hpp"
 
 #include <algorithm>
 #include <vector>
 
-#include "desktop/FontSet.hpp"
+#include "render/FontSet.hpp"
 
 namespace platform {
 
@@ -23,7 +23,6 @@ int firstSide(int pixelSize) {
 GlyphAtlas::GlyphAtlas(const FontSet& fonts, int face, int pixelSize)
     : fonts_(&fonts),
       face_(face),
-      pixelSize_(pixelSize),
       scale_(fonts.scale(face, static_cast<float>(pixelSize))),
       width_(firstSide(pixelSize)),
       height_(width_) {

@@ -1,4 +1,4 @@
-#include "desktop/MappedFile.hpp"
+#include "render/MappedFile.hpp"
 
 #include <fcntl.h>
 #include <sys/mman.h>

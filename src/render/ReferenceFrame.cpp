@@ -1,4 +1,4 @@
-#include "desktop/ReferenceFrame.hpp"
+#include "render/ReferenceFrame.hpp"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <string>
+
+#include "render/GlApi.hpp"
 
 namespace platform {
 

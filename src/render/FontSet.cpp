@@ -1,4 +1,4 @@
-#include "desktop/FontSet.hpp"
+#include "render/FontSet.hpp"
 
 #include <cstdlib>
 #include <filesystem>

@@ -3,10 +3,10 @@
 #include <cstddef>
 #include <vector>
 
-#include "desktop/ReferenceFrame.hpp"
-#include "desktop/TextLayout.hpp"
 #include "platform/core/Math.hpp"
 #include "platform/ui/Rect.hpp"
+#include "render/ReferenceFrame.hpp"
+#include "render/TextLayout.hpp"
 
 namespace platform {
 

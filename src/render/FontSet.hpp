@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "desktop/MappedFile.hpp"
+#include "render/MappedFile.hpp"
 
 namespace platform {
 

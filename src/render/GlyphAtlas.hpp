@@ -1,11 +1,11 @@
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
+
+#include "render/GlApi.hpp"
 
 namespace platform {
 
@@ -64,7 +64,6 @@ class GlyphAtlas {
 
   const FontSet* fonts_;
   int face_;
-  int pixelSize_;
   float scale_;
   int width_;
   int height_;

@@ -1,4 +1,4 @@
-#include "desktop/CombinedGamepad.hpp"
+#include "render/CombinedGamepad.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "desktop/ReferenceFrame.hpp"
-#include "desktop/SceneRenderer.hpp"
-#include "desktop/TextPainter.hpp"
-#include "desktop/UiBatch.hpp"
+#include "render/ReferenceFrame.hpp"
+#include "render/SceneRenderer.hpp"
+#include "render/TextPainter.hpp"
+#include "render/UiBatch.hpp"
 
 namespace platform {
 

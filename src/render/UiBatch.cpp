@@ -1,4 +1,4 @@
-#include "desktop/UiBatch.hpp"
+#include "render/UiBatch.hpp"
 
 #include <algorithm>
 #include <cstddef>
