@@ -45,10 +45,21 @@ function(lanefire_web_targets)
   target_link_options(lanefire PRIVATE -sNODERAWFS=1 -sWASM_ASYNC_COMPILATION=0 -sALLOW_MEMORY_GROWTH=1
     -sEXIT_RUNTIME=1 -sENVIRONMENT=node)
 
-  # The page: web/index.html loads lanefire_page.js, which brings the game's data as a preloaded package.
+  # The page: web/index.html loads lanefire_page.js, which brings the game's data and the interface's font
+  # as a preloaded package, the font where FontSet looks for it on a Debian system. WebGL 2 draws, the
+  # browser's Web Audio sounds through Emscripten's OpenAL, IndexedDB keeps the settings (web/lanefire-pre.js).
+  find_path(LANEFIRE_DEJAVU_DIR DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+  set(font_files "")
+  # The game writes nothing in italics: the slanted faces (1.3 MB) stay out, FontSet slants the upright ones.
+  foreach(face DejaVuSans DejaVuSans-Bold)
+    list(APPEND font_files "SHELL:--preload-file ${LANEFIRE_DEJAVU_DIR}/${face}.ttf@/usr/share/fonts/truetype/dejavu/${face}.ttf")
+  endforeach()
   add_executable(lanefire_page src/web/web_main.cpp)
   target_link_libraries(lanefire_page PRIVATE lanefire_web)
   target_link_options(lanefire_page PRIVATE -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sMAX_WEBGL_VERSION=2
-    -sMIN_WEBGL_VERSION=2 "-sEXPORTED_RUNTIME_METHODS=ccall" --preload-file "${CMAKE_CURRENT_SOURCE_DIR}/data@/data")
+    -sMIN_WEBGL_VERSION=2 -lopenal -lidbfs.js "-sEXPORTED_RUNTIME_METHODS=ccall"
+    --pre-js "${CMAKE_CURRENT_SOURCE_DIR}/web/lanefire-pre.js"
+    "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/data@/data" ${font_files})
+  set_property(TARGET lanefire_page APPEND PROPERTY LINK_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/web/lanefire-pre.js")
   configure_file(web/index.html "${CMAKE_BINARY_DIR}/index.html" COPYONLY)
 endfunction()
