@@ -62,4 +62,6 @@ function(lanefire_web_targets)
     "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/data@/data" ${font_files})
   set_property(TARGET lanefire_page APPEND PROPERTY LINK_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/web/lanefire-pre.js")
   configure_file(web/index.html "${CMAKE_BINARY_DIR}/index.html" COPYONLY)
+  # The desktop's icon is the page's too; a browser asks for one whatever the page says.
+  configure_file(dist/lanefire.svg "${CMAKE_BINARY_DIR}/lanefire.svg" COPYONLY)
 endfunction()

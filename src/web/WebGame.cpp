@@ -7,7 +7,10 @@
 #include <exception>
 #include <random>
 
+#include "platform/core/GameObject.hpp"
 #include "platform/scene/Engine.hpp"
+#include "platform/scene/World.hpp"
+#include "platform/ui/Interface.hpp"
 #include "render/AdPresenter.hpp"
 #include "render/FrameRenderer.hpp"
 #include "render/OpenAlOutput.hpp"
@@ -225,6 +228,19 @@ void WebGame::back() {
 }
 
 std::string WebGame::dumpState() { return StateDump::text(StateDump::build(*engine_, framesRun_, logTail_)); }
+
+std::optional<platform::Rect> WebGame::placeOnCanvas(std::string_view name) const {
+  if (!engine_) return std::nullopt;
+  const platform::GameObject* object = engine_->world().objects().find(name);
+  if (object == nullptr) return std::nullopt;
+  std::optional<platform::Rect> rect = platform::Interface::rectOf(*object);
+  if (!rect) return std::nullopt;
+  // The interface's reference frame is stretched over the canvas with y up, as its hit test reads a touch.
+  const float width = platform::Interface::kReferenceWidth;
+  const float height = platform::Interface::kReferenceHeight;
+  return platform::Rect{platform::Vec2(rect->min.x / width, 1.0f - (rect->min.y + rect->size.y) / height),
+                        platform::Vec2(rect->size.x / width, rect->size.y / height)};
+}
 
 std::optional<std::string> WebGame::recordingText() const {
   if (!recorder_) return std::nullopt;

@@ -6,10 +6,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "autopilot/AutoPilot.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/TypeRegistry.hpp"
+#include "platform/ui/Rect.hpp"
 #include "render/FontSet.hpp"
 #include "render/ReferenceFrame.hpp"
 #include "session/CommandLine.hpp"
@@ -69,6 +71,11 @@ class WebGame {
   void back();
 
   const std::string& error() const { return error_; }
+  std::int64_t framesRun() const { return framesRun_; }
+  // Where the active object `name` of the interface is, as fractions of the canvas from its top left
+  // (left, top, width, height), for tests that tap it; nothing when no active object of the interface has
+  // that name.
+  std::optional<platform::Rect> placeOnCanvas(std::string_view name) const;
 
   static WebGame* current();
 

@@ -1,6 +1,9 @@
 #include <emscripten/emscripten.h>
 
+#include <fmt/format.h>
+
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,11 @@ EM_JS(void, pageGameEnded, (int quit), {
   window.lanefire.ended = true;
   if (quit && window.lanefire.showNotice) window.lanefire.showNotice("Lanefire has quit. Reload the page to play again.");
 });
+
+// The page's clock when the first frame was done, for the start-up budget.
+EM_JS(void, pageFirstFrameDone, (), {
+  if (window.lanefire) window.lanefire.firstFrameAt = performance.now();
+});
 // clang-format on
 
 void browserFrame() {
@@ -27,7 +35,9 @@ void browserFrame() {
   const double seconds = lastFrameMs == 0.0 || now - lastFrameMs > 250.0 ? 1.0 / 60.0 : (now - lastFrameMs) / 1000.0;
   lastFrameMs = now;
   try {
-    if (!game->frame(seconds)) {
+    const bool running = game->frame(seconds);
+    if (game->framesRun() == 1) pageFirstFrameDone();
+    if (!running) {
       emscripten_cancel_main_loop();
       pageGameEnded(game->quitRequested() ? 1 : 0);
     }
@@ -81,6 +91,20 @@ EMSCRIPTEN_KEEPALIVE const char* lanefire_seed() {
   static std::string text;
   WebGame* game = WebGame::current();
   text = game ? std::to_string(game->seed()) : std::string();
+  return text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE double lanefire_frames() {
+  WebGame* game = WebGame::current();
+  return game ? static_cast<double>(game->framesRun()) : 0.0;
+}
+
+// "left top width height" as fractions of the canvas, or nothing while no such control is shown.
+EMSCRIPTEN_KEEPALIVE const char* lanefire_place_on_canvas(const char* name) {
+  static std::string text;
+  WebGame* game = WebGame::current();
+  std::optional<platform::Rect> place = game ? game->placeOnCanvas(name) : std::nullopt;
+  text = place ? fmt::format("{} {} {} {}", place->min.x, place->min.y, place->size.x, place->size.y) : "";
   return text.c_str();
 }
 

@@ -3,13 +3,18 @@
 // LANEFIRE_SCREENSHOTS=DIR also saves the menu at a phone's size and at 1280×720 there.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { join } from "node:path";
 import {
+  afterFrames,
   desktop,
   dumpState,
   launchBrowser,
   object,
   openGame,
+  pageFolder,
   openTab,
   phone,
   pictureSpread,
@@ -83,8 +88,7 @@ describe("the page", () => {
       const deadline = Date.now() + 15000;
       while (controller(state).currentLane === lane && Date.now() < deadline) {
         await tap(page, "ButtonLeft");
-        state = await waitForState(page, () => true, "a frame");
-        await new Promise((done) => setTimeout(done, 200));
+        await afterFrames(page, 10);
         state = await dumpState(page);
       }
       assert.equal(controller(state).currentLane, lane - 1, "Left moved one lane");
@@ -103,9 +107,16 @@ describe("the page", () => {
     const { page, problems } = await tab(desktop);
     try {
       await openGame(page, server.address);
-      await page.keyboard.press("Tab");
+      // Tab gives the menu the keyboard's focus and moves it on, as at the desktop: on to PLAY, then Enter.
+      for (let presses = 0; presses < 10 && (await dumpState(page)).selected !== "ButtonPlay"; ++presses) {
+        await page.keyboard.press("Tab");
+        await afterFrames(page);
+      }
       await page.keyboard.press("Enter");
-      let state = await waitForState(page, (s) => s.scene === "GameScreen", "the game scene after Enter on PLAY");
+      await waitForState(page, (s) => s.scene === "GameScreen", "the game scene after Enter on PLAY");
+      // The controller hides the phone's buttons as the scene starts.
+      await afterFrames(page, 5);
+      let state = await dumpState(page);
       for (const name of ["ButtonLeft", "ButtonFire1"]) {
         assert.ok(!object(state, name)?.active, `${name} stays hidden without a touch`);
       }
@@ -113,7 +124,7 @@ describe("the page", () => {
       const deadline = Date.now() + 15000;
       while (controller(state).currentLane === lane && Date.now() < deadline) {
         await page.keyboard.press("ArrowRight");
-        await new Promise((done) => setTimeout(done, 200));
+        await afterFrames(page, 10);
         state = await dumpState(page);
       }
       assert.equal(controller(state).currentLane, lane + 1, "Right moved one lane");
@@ -123,6 +134,61 @@ describe("the page", () => {
       await page.keyboard.up("Space");
       assert.deepEqual(problems, []);
     } finally {
+      await closeTab();
+    }
+  });
+
+  test("a recording saved from the page replays headless to the same state", async () => {
+    const { page, problems } = await tab(desktop);
+    const folder = mkdtempSync(join(tmpdir(), "lanefire-web-"));
+    try {
+      await openGame(page, server.address, "seed=7");
+      for (let presses = 0; presses < 10 && (await dumpState(page)).selected !== "ButtonPlay"; ++presses) {
+        await page.keyboard.press("Tab");
+        await afterFrames(page);
+      }
+      await page.keyboard.press("Enter");
+      await waitForState(page, (s) => s.scene === "GameScreen", "the game scene");
+      for (const key of ["ArrowLeft", "Space", "ArrowRight", "ArrowRight", "Space"]) {
+        await afterFrames(page, 20);
+        await page.keyboard.press(key);
+      }
+      await afterFrames(page, 30);
+      // Both read between two of the page's frames, so they describe the same moment.
+      const { played, recording } = await page.evaluate(() => ({
+        played: window.lanefire.dumpState(),
+        recording: window.lanefire.recordingText(),
+      }));
+      assert.ok(recording, "the page keeps a recording");
+      writeFileSync(join(folder, "played.json"), recording);
+      // The headless game of the same build, under node on the real file system.
+      execFileSync(
+        process.execPath,
+        [
+          join(pageFolder, "lanefire.js"),
+          "--headless",
+          "--data",
+          join(pageFolder, "../../data"),
+          "--settings",
+          join(folder, "replay.sqlite3"),
+          "--seed",
+          "7",
+          "--frames",
+          String(played.frame),
+          "--input",
+          join(folder, "played.json"),
+          "--dump-state",
+          join(folder, "replay.json"),
+        ],
+        { stdio: "pipe" },
+      );
+      const replayed = JSON.parse(readFileSync(join(folder, "replay.json"), "utf8"));
+      for (const part of ["scene", "frame", "time", "objects", "selected", "settings", "toasts"]) {
+        assert.deepEqual(replayed[part], played[part], part);
+      }
+      assert.deepEqual(problems, []);
+    } finally {
+      rmSync(folder, { recursive: true, force: true });
       await closeTab();
     }
   });
@@ -182,14 +248,14 @@ describe("the page", () => {
         });
         assert.equal(Math.round(canvas.css.width), width);
         assert.equal(Math.round(canvas.css.height), height);
-        await waitForState(page, () => true, "a frame");
+        await afterFrames(page);
         const resized = await page.evaluate(() => {
           const c = document.getElementById("canvas");
           return { width: c.width, height: c.height };
         });
         assert.deepEqual(resized, { width, height }, "the drawing buffer follows the window");
+        assert.ok(await rectOf(page, "ButtonPlay"), `PLAY is on the screen at ${width}×${height}`);
       }
-      assert.ok(await rectOf(page, "ButtonPlay"), "PLAY is on the screen");
     } finally {
       await closeTab();
     }

@@ -15,6 +15,7 @@ const contentTypes = {
   ".wasm": "application/wasm",
   ".data": "application/octet-stream",
   ".json": "application/json",
+  ".svg": "image/svg+xml",
 };
 
 // Serves the page's folder on 127.0.0.1 and counts the bytes it sends, so a test can tell the whole download.
@@ -108,6 +109,12 @@ export async function waitForState(page, test, what, seconds = 20) {
     }
     await new Promise((done) => setTimeout(done, 50));
   }
+}
+
+// Returns once the game has run `count` more frames.
+export async function afterFrames(page, count = 2) {
+  const start = await page.evaluate(() => window.lanefire.frames());
+  await page.waitForFunction((from, more) => window.lanefire.frames() >= from + more, { polling: "raf" }, start, count);
 }
 
 export async function openGame(page, address, query = "") {
