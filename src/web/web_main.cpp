@@ -20,11 +20,6 @@ EM_JS(void, pageGameEnded, (int quit), {
   window.lanefire.ended = true;
   if (quit && window.lanefire.showNotice) window.lanefire.showNotice("Lanefire has quit. Reload the page to play again.");
 });
-
-// The page's clock when the first frame was done, for the start-up budget.
-EM_JS(void, pageFirstFrameDone, (), {
-  if (window.lanefire) window.lanefire.firstFrameAt = performance.now();
-});
 // clang-format on
 
 void browserFrame() {
@@ -35,9 +30,7 @@ void browserFrame() {
   const double seconds = lastFrameMs == 0.0 || now - lastFrameMs > 250.0 ? 1.0 / 60.0 : (now - lastFrameMs) / 1000.0;
   lastFrameMs = now;
   try {
-    const bool running = game->frame(seconds);
-    if (game->framesRun() == 1) pageFirstFrameDone();
-    if (!running) {
+    if (!game->frame(seconds)) {
       emscripten_cancel_main_loop();
       pageGameEnded(game->quitRequested() ? 1 : 0);
     }

@@ -10,10 +10,10 @@ const server = await startServer();
 const browser = await launchBrowser();
 try {
   const { page, problems } = await openTab(browser, desktop);
-  await page.goto(`${server.address}?autoplay&scene=GameScreen`, { waitUntil: "commit" });
+  await page.goto(`${server.address}?autoplay&scene=GameScreen`, { waitUntil: "domcontentloaded" });
   // Milliseconds since the navigation started, in the page's own clock.
   await page.waitForFunction(() => window.lanefire?.frames?.() >= 1, { polling: "raf", timeout: 30000 });
-  const firstFrameMs = await page.evaluate(() => window.lanefire.firstFrameMs());
+  const firstFrameMs = await page.evaluate(() => window.lanefire.firstFrameMs);
   const downloadBytes = server.bytesSent();
   // Let the start settle, then count frames over the measured span by the page's clock.
   await new Promise((done) => setTimeout(done, 2000));
