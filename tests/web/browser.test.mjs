@@ -97,6 +97,9 @@ describe("the page", () => {
       const shots = shotsPlayed(state);
       await tap(page, "ButtonFire1");
       await waitForState(page, (s) => shotsPlayed(s) > shots, "a shot after a tap on fire");
+      if (process.env.LANEFIRE_SCREENSHOTS) {
+        await page.screenshot({ path: join(process.env.LANEFIRE_SCREENSHOTS, "web-game-phone-upright.png") });
+      }
       assert.deepEqual(problems, []);
     } finally {
       await closeTab();
