@@ -139,7 +139,6 @@ bool WebGame::buildEngine(const std::optional<std::string>& scene) {
     error_ = failure.what();
     return false;
   }
-  audio_->open();
   feed_->listen([this] {
     if (!phone_ && !commandLine_.platform) switchWanted_ = true;
   });
@@ -187,6 +186,10 @@ bool WebGame::frame(double seconds) {
     switchToPhone();
     if (!engine_) return false;
   }
+  // The sound device opens once the first frame is on the screen, unless a sound opened it already: the
+  // browser's audio context takes tens of milliseconds to make, and stays silent until the player's first
+  // key, click or touch anyway.
+  if (drawn_ == 1) audio_->open();
   feed_->pollGamepads();
   // What was held when an advertisement covered the game is let go, as the player's hands left it. The game
   // stands still behind it, its sounds included.
