@@ -169,7 +169,9 @@ EM_BOOL WebInputFeed::onTouchEvent(int type, const EmscriptenTouchEvent* event, 
     const EmscriptenTouchPoint& touch = event->touches[index];
     if (!touch.isChanged) continue;
     if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
-      if (feed->finger_) continue;
+      // A new finger takes over from one still down, which lets go where it was: the on-screen buttons
+      // are tapped, so two thumbs taking turns each get their press.
+      if (feed->finger_) feed->post(InputEvent::mouseUp(MouseButton::Left));
       feed->finger_ = touch.identifier;
       feed->pointerAt(touch.clientX, touch.clientY);
       feed->post(InputEvent::mouseDown(MouseButton::Left));
