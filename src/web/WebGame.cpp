@@ -227,7 +227,10 @@ void WebGame::back() {
   if (feed_) feed_->back();
 }
 
-std::string WebGame::dumpState() { return StateDump::text(StateDump::build(*engine_, framesRun_, logTail_)); }
+std::string WebGame::dumpState() {
+  if (!engine_) return "null";
+  return StateDump::text(StateDump::build(*engine_, framesRun_, logTail_));
+}
 
 std::optional<std::string> WebGame::recordingText() const {
   if (!recorder_) return std::nullopt;
