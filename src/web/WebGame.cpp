@@ -142,7 +142,6 @@ bool WebGame::buildEngine(const std::optional<std::string>& scene) {
     error_ = failure.what();
     return false;
   }
-  audio_->open();
   feed_->listen([this] {
     if (!phone_ && !commandLine_.platform) switchWanted_ = true;
   });
@@ -190,6 +189,10 @@ bool WebGame::frame(double seconds) {
     switchToPhone();
     if (!engine_) return false;
   }
+  // The sound device opens once the first frame is on the screen, unless a sound opened it already: the
+  // browser's audio context takes tens of milliseconds to make, and stays silent until the player's first
+  // key, click or touch anyway.
+  if (drawn_ == 1) audio_->open();
   feed_->pollGamepads();
   // What was held when an advertisement covered the game is let go, as the player's hands left it. The game
   // stands still behind it, its sounds included.
@@ -227,7 +230,10 @@ void WebGame::back() {
   if (feed_) feed_->back();
 }
 
-std::string WebGame::dumpState() { return StateDump::text(StateDump::build(*engine_, framesRun_, logTail_)); }
+std::string WebGame::dumpState() {
+  if (!engine_) return "null";
+  return StateDump::text(StateDump::build(*engine_, framesRun_, logTail_));
+}
 
 std::optional<platform::Rect> WebGame::placeOnCanvas(std::string_view name) const {
   if (!engine_) return std::nullopt;

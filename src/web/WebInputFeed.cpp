@@ -1,5 +1,7 @@
 #include "web/WebInputFeed.hpp"
 
+#include <emscripten/emscripten.h>
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -43,6 +45,18 @@ std::optional<MouseButton> mouseButtonFromDom(unsigned short button) {
 }
 
 float padAxis(double value) { return std::clamp(static_cast<float>(value), -1.0f, 1.0f); }
+
+// The whole page goes fullscreen, not the canvas alone: the page keeps the canvas over all of it, and the
+// game sizes the canvas every frame. Called from the key's own event, which lets a page ask.
+// clang-format off
+EM_JS(void, toggleFullscreen, (), {
+  if (document.fullscreenElement) {
+    document.exitFullscreen().catch(() => {});
+  } else if (document.documentElement.requestFullscreen) {
+    document.documentElement.requestFullscreen().catch(() => {});
+  }
+});
+// clang-format on
 
 }  // namespace
 
@@ -104,15 +118,7 @@ bool WebInputFeed::windowKey(int type, const EmscriptenKeyboardEvent& event) {
       std::strcmp(event.code, "F11") == 0 ||
       (event.altKey && (std::strcmp(event.code, "Enter") == 0 || std::strcmp(event.code, "NumpadEnter") == 0));
   if (fullscreen) {
-    if (down) {
-      EmscriptenFullscreenChangeEvent status{};
-      emscripten_get_fullscreen_status(&status);
-      if (status.isFullscreen) {
-        emscripten_exit_fullscreen();
-      } else {
-        emscripten_request_fullscreen(kCanvas, true);
-      }
-    }
+    if (down) toggleFullscreen();
     return true;
   }
   if (std::strcmp(event.code, "F3") == 0) {
@@ -169,7 +175,9 @@ EM_BOOL WebInputFeed::onTouchEvent(int type, const EmscriptenTouchEvent* event, 
     const EmscriptenTouchPoint& touch = event->touches[index];
     if (!touch.isChanged) continue;
     if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
-      if (feed->finger_) continue;
+      // A new finger takes over from one still down, which lets go where it was: the on-screen buttons
+      // are tapped, so two thumbs taking turns each get their press.
+      if (feed->finger_) feed->post(InputEvent::mouseUp(MouseButton::Left));
       feed->finger_ = touch.identifier;
       feed->pointerAt(touch.clientX, touch.clientY);
       feed->post(InputEvent::mouseDown(MouseButton::Left));

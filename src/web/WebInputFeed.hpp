@@ -24,9 +24,10 @@ class Log;
 //   F11 and Alt+Enter switch fullscreen and F3 debug drawing, as on the desktop, unseen by the game.
 // - The mouse on the canvas as the desktop's mouse (points mapped into the reference frame, a press first
 //   moves the pointer there); a release anywhere in the page counts.
-// - Touch: the first finger down acts as the mouse's left button and its position as the pointer, until it
-//   lifts; other fingers are not read. The first touch is told to `onTouch` (the page switches to phone
-//   mode), and the browser's mouse events made up from touches are prevented.
+// - Touch: the last finger down acts as the mouse's left button and its position as the pointer, until it
+//   lifts (a finger that comes down while another is held releases the button there first: the game reads
+//   one pointer). Every touch is told to `onTouch` (the page switches to phone mode), and the browser's
+//   mouse events made up from touches are prevented.
 // - Gamepads by the standard mapping, sampled once a frame (pollGamepads), all pads together as one.
 // - back(): the browser's back gesture, delivered as Escape, the game's back key.
 // - The window losing the focus or the tab being hidden is a focus loss for the game, as on the desktop:
