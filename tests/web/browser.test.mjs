@@ -226,6 +226,8 @@ describe("the page", () => {
         "the bot winning a level",
         120,
       );
+      // The store's writes reach the browser's storage a moment after the game has them.
+      await page.evaluate(() => window.lanefire.settingsSaved());
       await page.reload({ waitUntil: "load" });
       const reloaded = await waitForState(page, (s) => s.frame >= 2, "the game after the reload");
       assert.equal(reloaded.settings.usr_curr_level?.value, level + 1);
