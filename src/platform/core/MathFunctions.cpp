@@ -9,14 +9,18 @@
 // Everything is evaluated in double with plain IEEE operations in a fixed order: no fused multiply-add (this
 // file is built with -ffp-contract=off), no long double, no call into the C library. The only operation
 // taken from the hardware beyond + - * / is the square root, which IEEE 754 rounds exactly. So both builds
-// compute the same bits. The float functions come out correctly rounded except, in theory, within about
-// 2^-29 of a rounding midpoint; the double functions are within one unit in the last place.
+// compute the same bits. A float function's value is found to about 2^-52 and rounded once, so it is the
+// correctly rounded float unless the exact value lies within some 2^-28 of an ulp of a rounding midpoint
+// (bench/MathSweep finds none in millions): the values a compiler folds for constant arguments elsewhere
+// (with MPFR, in Debian's Bullet) are the same. sin and cos of a double carry the reduced argument as a
+// pair of doubles and are within one unit in the last place.
 //
 // Constants: pi and 2/pi from Machin's formula and the arc tangents of k/16 from Euler's series, in exact
 // rational arithmetic, each split into the nearest double and the nearest double to the rest. The
 // polynomials are Taylor series cut where the next term is below 2^-57 of the result on their interval.
 
 #include <cstdint>
+#include <type_traits>
 
 namespace {
 
@@ -90,11 +94,14 @@ struct Pair {
   double lo;
 };
 
-// x reduced by a whole number of quarter turns: x = quadrant * pi/2 + (hi + lo), |hi + lo| about pi/4 at most.
-struct Reduced {
-  Pair r;
+// x reduced by a whole number of quarter turns: x = quadrant * pi/2 + r, |r| about pi/4 at most. r is a pair
+// for a double's argument, one double for a float's.
+template <typename Remainder>
+struct Reduction {
+  Remainder r;
   unsigned quadrant;
 };
+using Reduced = Reduction<Pair>;
 
 // std::bit_cast is missing from the web build's libc++ 13; both compilers have the built-in.
 u64 bitsOf(double x) { return __builtin_bit_cast(u64, x); }
@@ -229,34 +236,73 @@ Reduced reduce(double ax) {
   return {fastTwoSum(b.hi, lo), static_cast<unsigned>(static_cast<u64>(k) & 3)};
 }
 
+// The same for a float's argument: the remainder as one double. Its relative error stays near 2^-52 even
+// next to a multiple of pi/2 (no float below 2^20 comes within 2^-30 of one), which a float result does not
+// see.
+Reduction<double> reduceFloat(double ax) {
+  if (ax <= kQuarterPi) return {ax, 0};
+  if (ax >= kShortReductionLimit) {
+    Reduced red = reduceLarge(ax);
+    return {red.r.hi + red.r.lo, red.quadrant};
+  }
+  double k = nearestInteger(ax * kTwoOverPi);
+  double r = ((ax - k * kHalfPi1) - k * kHalfPi2) - k * kHalfPi3;
+  return {r, static_cast<unsigned>(static_cast<u64>(k) & 3)};
+}
+
+// (sin(r) - r) / r^3 and (cos(r) - 1 + r^2/2) / r^4 as polynomials in z = r^2, for |r| <= about pi/4.
+double sinPolynomial(double z) {
+  return -0x1.5555555555555p-3 +
+         z * (0x1.1111111111111p-7 +
+              z * (-0x1.a01a01a01a01ap-13 +
+                   z * (0x1.71de3a556c734p-19 +
+                        z * (-0x1.ae64567f544e4p-26 +
+                             z * (0x1.6124613a86d09p-33 + z * (-0x1.ae7f3e733b81fp-41 + z * 0x1.952c77030ad4ap-49))))));
+}
+
+double cosPolynomial(double z) {
+  return 0x1.5555555555555p-5 +
+         z * (-0x1.6c16c16c16c17p-10 +
+              z * (0x1.a01a01a01a01ap-16 +
+                   z * (-0x1.27e4fb7789f5cp-22 +
+                        z * (0x1.1eed8eff8d898p-29 + z * (-0x1.93974a8c07c9dp-37 +
+                                                          z * (0x1.ae7f3e733b81fp-45 + z * -0x1.6827863b97d97p-53))))));
+}
+
 // sin(hi + lo) for |hi + lo| <= about pi/4.
 double sinKernel(Pair x) {
   double z = x.hi * x.hi;
-  double poly =
-      -0x1.5555555555555p-3 +
-      z * (0x1.1111111111111p-7 +
-           z * (-0x1.a01a01a01a01ap-13 +
-                z * (0x1.71de3a556c734p-19 +
-                     z * (-0x1.ae64567f544e4p-26 +
-                          z * (0x1.6124613a86d09p-33 + z * (-0x1.ae7f3e733b81fp-41 + z * 0x1.952c77030ad4ap-49))))));
-  double tail = x.hi * z * poly;
+  double tail = x.hi * z * sinPolynomial(z);
   return x.hi + (tail + x.lo * (1.0 - 0.5 * z));
 }
 
-// cos(hi + lo) for |hi + lo| <= about pi/4.
+// cos(hi + lo) for |hi + lo| <= about pi/4: 1 - z/2 is summed with its rounding error kept.
 double cosKernel(Pair x) {
   double z = x.hi * x.hi;
-  double poly =
-      0x1.5555555555555p-5 +
-      z * (-0x1.6c16c16c16c17p-10 +
-           z * (0x1.a01a01a01a01ap-16 +
-                z * (-0x1.27e4fb7789f5cp-22 +
-                     z * (0x1.1eed8eff8d898p-29 +
-                          z * (-0x1.93974a8c07c9dp-37 + z * (0x1.ae7f3e733b81fp-45 + z * -0x1.6827863b97d97p-53))))));
   double half = 0.5 * z;
   double w = 1.0 - half;
-  double tail = z * z * poly - x.hi * x.lo;
+  double tail = z * z * cosPolynomial(z) - x.hi * x.lo;
   return w + (((1.0 - w) - half) + tail);
+}
+
+// The same for a float's remainder, to about 2^-53.
+double sinKernel(double r) {
+  double z = r * r;
+  return r + r * z * sinPolynomial(z);
+}
+
+double cosKernel(double r) {
+  double z = r * r;
+  return (1.0 - 0.5 * z) + z * z * cosPolynomial(z);
+}
+
+template <typename Remainder>
+Reduction<Remainder> reduceTo(double ax) {
+  if constexpr (std::is_same_v<Remainder, double>) {
+    return reduceFloat(ax);
+  } else {
+    return reduce(ax);
+  }
 }
 
 // sin(quadrant * pi/2 + r) from the kernels of r; cos is the sine a quadrant on.
@@ -265,28 +311,32 @@ double sineOfQuadrant(unsigned quadrant, double sinOfR, double cosOfR) {
   return (quadrant & 2) != 0 ? -value : value;
 }
 
+// The trigonometric functions of a double (Remainder = Pair) or of a float (Remainder = double).
+template <typename Remainder>
 double sine(double x) {
   if (isNan(x) || isInfinite(x)) return x - x;
-  Reduced red = reduce(absolute(x));
+  Reduction<Remainder> red = reduceTo<Remainder>(absolute(x));
   double s = (red.quadrant & 1) != 0 ? cosKernel(red.r) : sinKernel(red.r);
   if ((red.quadrant & 2) != 0) s = -s;
   return signBit(x) ? -s : s;
 }
 
+template <typename Remainder>
 double cosine(double x) {
   if (isNan(x) || isInfinite(x)) return x - x;
-  Reduced red = reduce(absolute(x));
+  Reduction<Remainder> red = reduceTo<Remainder>(absolute(x));
   double c = (red.quadrant & 1) != 0 ? sinKernel(red.r) : cosKernel(red.r);
   return ((red.quadrant + 1) & 2) != 0 ? -c : c;
 }
 
+template <typename Remainder>
 void sineAndCosine(double x, double* sinOut, double* cosOut) {
   if (isNan(x) || isInfinite(x)) {
     *sinOut = x - x;
     *cosOut = x - x;
     return;
   }
-  Reduced red = reduce(absolute(x));
+  Reduction<Remainder> red = reduceTo<Remainder>(absolute(x));
   double s = sinKernel(red.r);
   double c = cosKernel(red.r);
   double sinValue = sineOfQuadrant(red.quadrant, s, c);
@@ -294,9 +344,10 @@ void sineAndCosine(double x, double* sinOut, double* cosOut) {
   *cosOut = sineOfQuadrant(red.quadrant + 1, s, c);
 }
 
+template <typename Remainder>
 double tangent(double x) {
   if (isNan(x) || isInfinite(x)) return x - x;
-  Reduced red = reduce(absolute(x));
+  Reduction<Remainder> red = reduceTo<Remainder>(absolute(x));
   double s = sinKernel(red.r);
   double c = cosKernel(red.r);
   double t = (red.quadrant & 1) != 0 ? -c / s : s / c;
@@ -328,37 +379,17 @@ double atanEighthTail(double t) {
   return t * z * poly;
 }
 
-// atan(num / den) as a pair, for 0 < num <= den, both finite.
-Pair atanOfRatio(double num, double den) {
-  double t = num / den;
-  if (t < 0x1p-27) return {t, 0.0};
-  if (den > 0x1p900) {
-    num *= 0x1p-600;
-    den *= 0x1p-600;
-  } else if (den < 0x1p-900) {
-    num *= 0x1p600;
-    den *= 0x1p600;
-  }
-  // The quotient's rounding error, exactly enough: num - t * den is exact (t * den is close to num).
-  Pair back = twoProduct(t, den);
-  double tLo = ((num - back.hi) - back.lo) / den;
-  if (t <= 0.125) {
-    double z = t * t;
-    return fastTwoSum(t, atanEighthTail(t) + tLo * (1.0 - z));
-  }
-  // atan(t) = atan(c) + atan(u) with c = k/16 and u = (t - c) / (1 + t c), |u| <= 1/32.
+// atan(t) for 0 <= t <= 1, to about 2^-52 (a float's arc tangent needs no more).
+double atanOfUnit(double t) {
+  if (t <= 0.125) return t + atanEighthTail(t);
+  // atan(t) = atan(c) + atan(u) with c = k/16 and u = (t - c) / (1 + t c), |u| <= 1/32; t - c is exact.
   int k = static_cast<int>(nearestInteger(t * 16.0));
   double c = k * 0.0625;
-  double numerator = (t - c) + tLo;
-  Pair tc = twoProduct(t, c);
-  Pair denominator = fastTwoSum(1.0, tc.hi);
-  double denominatorLo = denominator.lo + tc.lo + tLo * c;
-  double u = numerator / denominator.hi;
-  u -= u * (denominatorLo / denominator.hi);
-  Pair sum = fastTwoSum(kAtanSixteenthsHi[k], u);
-  return fastTwoSum(sum.hi, sum.lo + (kAtanSixteenthsLo[k] + atanSmallTail(u)));
+  double u = (t - c) / (1.0 + t * c);
+  return kAtanSixteenthsHi[k] + (u + (kAtanSixteenthsLo[k] + atanSmallTail(u)));
 }
 
+// atan2 of two floats. Their quotient in double is within 2^-53 and never underflows or overflows.
 double arcTangent2(double y, double x) {
   if (isNan(x) || isNan(y)) return x + y;
   bool negativeY = signBit(y);
@@ -371,18 +402,9 @@ double arcTangent2(double y, double x) {
     return withSign(negativeX ? kPiHi : 0.0, negativeY);
   }
   if (ax == 0.0 || isInfinite(ay)) return withSign(kHalfPiHi, negativeY);
-  bool steep = ay > ax;
-  Pair angle = steep ? atanOfRatio(ax, ay) : atanOfRatio(ay, ax);
-  if (steep) {
-    Pair difference = twoSum(kHalfPiHi, -angle.hi);
-    angle = fastTwoSum(difference.hi, difference.lo + (kHalfPiLo - angle.lo));
-  }
-  if (negativeX) {
-    Pair difference = twoSum(kPiHi, -angle.hi);
-    angle = fastTwoSum(difference.hi, difference.lo + (kPiLo - angle.lo));
-  }
-  double result = angle.hi + angle.lo;
-  return negativeY ? -result : result;
+  double angle = ay > ax ? (kHalfPiHi - atanOfUnit(ax / ay)) + kHalfPiLo : atanOfUnit(ay / ax);
+  if (negativeX) angle = (kPiHi - angle) + kPiLo;
+  return negativeY ? -angle : angle;
 }
 
 // asin and acos of a float: 1 - x^2 is exact in double for |x| >= 2^-3 and harmlessly rounded below.
@@ -404,13 +426,13 @@ double arcCosine(double x) {
 // declarations whose exception specifications differ between glibc and musl.
 extern "C" {
 
-float sinf(float x) { return static_cast<float>(sine(x)); }
-float cosf(float x) { return static_cast<float>(cosine(x)); }
-float tanf(float x) { return static_cast<float>(tangent(x)); }
+float sinf(float x) { return static_cast<float>(sine<double>(x)); }
+float cosf(float x) { return static_cast<float>(cosine<double>(x)); }
+float tanf(float x) { return static_cast<float>(tangent<double>(x)); }
 void sincosf(float x, float* sinOut, float* cosOut) {
   double s = 0.0;
   double c = 0.0;
-  sineAndCosine(x, &s, &c);
+  sineAndCosine<double>(x, &s, &c);
   *sinOut = static_cast<float>(s);
   *cosOut = static_cast<float>(c);
 }
@@ -418,8 +440,8 @@ float asinf(float x) { return static_cast<float>(arcSine(x)); }
 float acosf(float x) { return static_cast<float>(arcCosine(x)); }
 float atan2f(float y, float x) { return static_cast<float>(arcTangent2(y, x)); }
 
-double sin(double x) { return sine(x); }
-double cos(double x) { return cosine(x); }
-void sincos(double x, double* sinOut, double* cosOut) { sineAndCosine(x, sinOut, cosOut); }
+double sin(double x) { return sine<Pair>(x); }
+double cos(double x) { return cosine<Pair>(x); }
+void sincos(double x, double* sinOut, double* cosOut) { sineAndCosine<Pair>(x, sinOut, cosOut); }
 
 }  // extern "C"
