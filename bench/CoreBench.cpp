@@ -1,8 +1,11 @@
 // Costs of the engine core's hot paths: named message dispatch, the tag lookup, a full world frame over
-// 10,000 scripted objects, one routine wait and resume, and cloning then removing a small template tree.
+// 10,000 scripted objects, one routine wait and resume, cloning then removing a small template tree, and the
+// game's own maths functions next to the C library's.
 // Every benchmark builds its scene before the timed loop; only the operation named in its title is timed.
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -287,6 +290,93 @@ void BM_CloneAndDestroy(benchmark::State& state) {
   if (scene.objects().size() != static_cast<std::size_t>(background)) state.SkipWithError("clones were left behind");
 }
 BENCHMARK(BM_CloneAndDestroy)->Arg(0)->Arg(10'000);
+
+// One call of a maths function, averaged over 1,024 arguments of the sizes the game passes (angles within a
+// few turns, ratios of either sign). range(0) is 0 for the game's own function (src/platform/core/
+// MathFunctions.cpp), 1 for the C library's, found behind ours with dlsym.
+template <typename Fn>
+Fn mathFunction(const benchmark::State& state, Fn ours, const char* name) {
+  return state.range(0) == 0 ? ours : reinterpret_cast<Fn>(dlsym(RTLD_NEXT, name));
+}
+
+std::vector<float> mathArguments(float low, float high) {
+  std::vector<float> values(1024);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    // A fixed scatter over [low, high]: the golden ratio's multiples modulo 1.
+    double unit = static_cast<double>(i) * 0.6180339887498949;
+    values[i] = low + (high - low) * static_cast<float>(unit - static_cast<double>(static_cast<long>(unit)));
+  }
+  return values;
+}
+
+template <float (*Ours)(float)>
+void mathUnary(benchmark::State& state, const char* name, float low, float high) {
+  auto function = mathFunction(state, Ours, name);
+  const std::vector<float> values = mathArguments(low, high);
+  for (auto _ : state) {
+    float sum = 0.0f;
+    for (float value : values) sum += function(value);
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(values.size()));
+  state.SetLabel(state.range(0) == 0 ? "ours" : "libm");
+}
+
+void BM_Sinf(benchmark::State& state) { mathUnary<sinf>(state, "sinf", -20.0f, 20.0f); }
+void BM_Cosf(benchmark::State& state) { mathUnary<cosf>(state, "cosf", -20.0f, 20.0f); }
+void BM_Tanf(benchmark::State& state) { mathUnary<tanf>(state, "tanf", -1.5f, 1.5f); }
+void BM_Asinf(benchmark::State& state) { mathUnary<asinf>(state, "asinf", -1.0f, 1.0f); }
+void BM_Acosf(benchmark::State& state) { mathUnary<acosf>(state, "acosf", -1.0f, 1.0f); }
+BENCHMARK(BM_Sinf)->Arg(0)->Arg(1);
+BENCHMARK(BM_Cosf)->Arg(0)->Arg(1);
+BENCHMARK(BM_Tanf)->Arg(0)->Arg(1);
+BENCHMARK(BM_Asinf)->Arg(0)->Arg(1);
+BENCHMARK(BM_Acosf)->Arg(0)->Arg(1);
+
+void BM_Sincosf(benchmark::State& state) {
+  auto function = mathFunction(state, sincosf, "sincosf");
+  const std::vector<float> values = mathArguments(-20.0f, 20.0f);
+  for (auto _ : state) {
+    float sum = 0.0f;
+    for (float value : values) {
+      float s = 0.0f;
+      float c = 0.0f;
+      function(value, &s, &c);
+      sum += s + c;
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(values.size()));
+  state.SetLabel(state.range(0) == 0 ? "ours" : "libm");
+}
+BENCHMARK(BM_Sincosf)->Arg(0)->Arg(1);
+
+void BM_Atan2f(benchmark::State& state) {
+  auto function = mathFunction(state, atan2f, "atan2f");
+  const std::vector<float> ys = mathArguments(-5.0f, 5.0f);
+  const std::vector<float> xs = mathArguments(-3.0f, 7.0f);
+  for (auto _ : state) {
+    float sum = 0.0f;
+    for (std::size_t i = 0; i < ys.size(); ++i) sum += function(ys[i], xs[(i * 7) % xs.size()]);
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(ys.size()));
+  state.SetLabel(state.range(0) == 0 ? "ours" : "libm");
+}
+BENCHMARK(BM_Atan2f)->Arg(0)->Arg(1);
+
+void BM_Sin(benchmark::State& state) {
+  auto function = mathFunction(state, static_cast<double (*)(double)>(sin), "sin");
+  const std::vector<float> values = mathArguments(-20.0f, 20.0f);
+  for (auto _ : state) {
+    double sum = 0.0;
+    for (float value : values) sum += function(value);
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(values.size()));
+  state.SetLabel(state.range(0) == 0 ? "ours" : "libm");
+}
+BENCHMARK(BM_Sin)->Arg(0)->Arg(1);
 
 }  // namespace
 

@@ -22,12 +22,12 @@
 #include <string>
 #include <vector>
 
-#include "desktop/AdPresenter.hpp"
-#include "desktop/DesktopRenderer.hpp"
-#include "desktop/FontSet.hpp"
 #include "desktop/SdlWindow.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/scene/Engine.hpp"
+#include "render/AdPresenter.hpp"
+#include "render/FontSet.hpp"
+#include "render/FrameRenderer.hpp"
 #include "session/GameTypes.hpp"
 
 extern char** environ;
@@ -176,7 +176,7 @@ void BM_GameFrame(benchmark::State& state) {
     platform::SdlWindow window(engine.settings(), log);
     SDL_GL_SetSwapInterval(0);
     platform::FontSet fonts = platform::FontSet::load(log);
-    platform::DesktopRenderer renderer(fonts);
+    platform::FrameRenderer renderer(fonts);
     platform::AdPresenter ads(engine.ads());
     for (auto _ : state) {
       SDL_Event event;

@@ -2,7 +2,9 @@
 #include <string>
 #include <vector>
 
+#ifndef __EMSCRIPTEN__
 #include "desktop/DesktopGame.hpp"
+#endif
 #include "headless/HeadlessRunner.hpp"
 #include "session/CommandLine.hpp"
 #include "validate/DataValidator.hpp"
@@ -27,5 +29,12 @@ int main(int argc, char** argv) {
   }
   if (options.validate) return DataValidator::run(options);
   if (options.headless) return runHeadless(options);
+#ifdef __EMSCRIPTEN__
+  // The WebAssembly build of this program runs under node, where there is no window: the browser has its
+  // own entry in src/web.
+  std::cerr << "lanefire: this build runs --headless or --validate only; the window is the browser page\n";
+  return 2;
+#else
   return runDesktop(options);
+#endif
 }

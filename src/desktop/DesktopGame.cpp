@@ -19,13 +19,9 @@
 #include <stdexcept>
 
 #include "autopilot/AutoPilot.hpp"
-#include "desktop/AdPresenter.hpp"
 #include "desktop/DesktopDisplay.hpp"
 #include "desktop/DesktopInputFeed.hpp"
-#include "desktop/DesktopRenderer.hpp"
 #include "desktop/DisplayEnvironment.hpp"
-#include "desktop/FontSet.hpp"
-#include "desktop/OpenAlOutput.hpp"
 #include "desktop/ResidentPages.hpp"
 #include "desktop/Screenshot.hpp"
 #include "desktop/SdlInputDevices.hpp"
@@ -35,6 +31,10 @@
 #include "platform/core/LogSinks.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/services/SpawnAddressOpener.hpp"
+#include "render/AdPresenter.hpp"
+#include "render/FontSet.hpp"
+#include "render/FrameRenderer.hpp"
+#include "render/OpenAlOutput.hpp"
 #include "session/EngineSetup.hpp"
 #include "session/FrameStatistics.hpp"
 #include "session/GameTypes.hpp"
@@ -172,7 +172,7 @@ class DesktopGame {
   // After the window, which it holds.
   std::unique_ptr<DesktopDisplay> display_;
   FontSet fonts_;
-  std::unique_ptr<DesktopRenderer> renderer_;
+  std::unique_ptr<FrameRenderer> renderer_;
   std::unique_ptr<SdlInputDevices> devices_;
   std::vector<InputEvent> translated_;
   bool quit_ = false;
@@ -337,7 +337,7 @@ std::optional<int> DesktopGame::openWindow() {
     // so the compiler's pages do not come on top of the start-up's (see ResidentPages).
     ResidentPages::releaseCleanFilePages();
     fonts_ = FontSet::load(log_);
-    renderer_ = std::make_unique<DesktopRenderer>(fonts_);
+    renderer_ = std::make_unique<FrameRenderer>(fonts_);
   } catch (const std::runtime_error& error) {
     std::cerr << "lanefire: " << error.what() << "\n";
     renderer_.reset();

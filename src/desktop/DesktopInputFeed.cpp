@@ -1,7 +1,7 @@
 #include "desktop/DesktopInputFeed.hpp"
 
-#include "desktop/AdPresenter.hpp"
 #include "platform/scene/Engine.hpp"
+#include "render/AdPresenter.hpp"
 #include "session/TimelineRecorder.hpp"
 
 namespace platform {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "desktop/SceneRenderer.hpp"
+#include "render/SceneRenderer.hpp"
 
 namespace platform {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "desktop/ReferenceFrame.hpp"
 #include "desktop/SdlCodes.hpp"
 #include "platform/core/Log.hpp"
+#include "render/ReferenceFrame.hpp"
 
 namespace platform {
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "desktop/CombinedGamepad.hpp"
 #include "platform/input/InputEvent.hpp"
+#include "render/CombinedGamepad.hpp"
 
 namespace platform {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "desktop/SceneRenderer.hpp"
 #include "platform/core/Math.hpp"
 #include "platform/services/DisplaySettings.hpp"
+#include "render/SceneRenderer.hpp"
 
 namespace platform {
 

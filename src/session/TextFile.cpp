@@ -1,7 +1,12 @@
 #include "session/TextFile.hpp"
 
 #include <fcntl.h>
+#if __has_include(<linux/magic.h>)
 #include <linux/magic.h>
+#else
+// Emscripten's sysroot has no kernel headers; the number is the kernel's, stable since it was given.
+#define PROC_SUPER_MAGIC 0x9fa0
+#endif
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>

@@ -141,10 +141,12 @@ TEST(IncludeLayersTest, AWrongWayIncludeIsReportedWithItsLineAndRule) {
        "  #  include \"desktop/SdlWindow.hpp\"\n",
        {"headless/HeadlessRunner.cpp:1: includes desktop/SdlWindow.hpp: the headless layer may include autopilot, "
         "components, core, game, scene, session, not desktop"}},
-      {"gameplay/ZibGameController.cpp", "#include \"session/StateDump.hpp\"\n#include \"actors/ZibEnemy.hpp\"\n",
+      {"gameplay/ZibGameController.cpp",
+       "#include \"session/StateDump.hpp\"\n#include \"actors/ZibEnemy.hpp\"\n",
        {"gameplay/ZibGameController.cpp:1: includes session/StateDump.hpp: the game layer may include components, "
         "core, scene, not session"}},
-      {"platform/core/Log.cpp", "#include \"Log.hpp\"\n",
+      {"platform/core/Log.cpp",
+       "#include \"Log.hpp\"\n",
        {"platform/core/Log.cpp:1: includes Log.hpp: the header is in no layer's folder"}},
       {"tools/Thing.cpp", "", {"tools/Thing.cpp: the file is in no layer's folder"}},
   };
@@ -154,15 +156,19 @@ TEST(IncludeLayersTest, AWrongWayIncludeIsReportedWithItsLineAndRule) {
   }
 }
 
-// Only the desktop front end sees the window, GL and audio libraries: the core is meant to build for phones.
-TEST(IncludeLayersTest, OnlyTheDesktopIncludesWindowGlAndAudioHeaders) {
+// Only the front ends and the renderer they share see the window, GL and audio libraries: the core is meant
+// to build for phones.
+TEST(IncludeLayersTest, OnlyTheFrontEndsIncludeWindowGlAndAudioHeaders) {
   const fs::path src = fs::path(LANEFIRE_SOURCE_DIR) / "src";
-  static const std::regex systemInclude(R"(^\s*#\s*include\s*<(SDL[^>]*|epoxy/[^>]*|GL/[^>]*|AL/[^>]*)>)");
+  static const std::regex systemInclude(
+      R"(^\s*#\s*include\s*<(SDL[^>]*|epoxy/[^>]*|GL/[^>]*|GLES[^>]*|AL/[^>]*|emscripten[^>]*)>)");
   std::string report;
   for (const auto& entry : fs::recursive_directory_iterator(src)) {
     if (!entry.is_regular_file()) continue;
     const std::string relative = entry.path().lexically_relative(src).generic_string();
-    if (relative.rfind("desktop/", 0) == 0) continue;
+    if (relative.rfind("desktop/", 0) == 0 || relative.rfind("render/", 0) == 0 || relative.rfind("web/", 0) == 0) {
+      continue;
+    }
     std::istringstream in(testsupport::readText(entry.path()));
     int number = 0;
     for (std::string line; std::getline(in, line);) {

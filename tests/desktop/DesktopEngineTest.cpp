@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "DesktopSupport.hpp"
-#include "desktop/AdPresenter.hpp"
 #include "desktop/DesktopInputFeed.hpp"
 #include "gameplay/ZibGameController.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/TypeInfo.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/services/SimulatedAdService.hpp"
+#include "render/AdPresenter.hpp"
 #include "session/GameTypes.hpp"
 #include "session/TimelineRecorder.hpp"
 

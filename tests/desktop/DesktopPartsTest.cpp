@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "desktop/CombinedGamepad.hpp"
 #include "desktop/DisplayEnvironment.hpp"
-#include "desktop/ReferenceFrame.hpp"
 #include "desktop/SdlCodes.hpp"
+#include "render/CombinedGamepad.hpp"
+#include "render/ReferenceFrame.hpp"
 
 // The desktop front end's parts that need no window: the display check, the reference frame's mapping,
 // SDL's codes and the merging of several gamepads.

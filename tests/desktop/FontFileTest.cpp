@@ -7,9 +7,9 @@
 #include <string>
 #include <utility>
 
-#include "desktop/FontSet.hpp"
-#include "desktop/MappedFile.hpp"
 #include "platform/core/Log.hpp"
+#include "render/FontSet.hpp"
+#include "render/MappedFile.hpp"
 
 // Font files are mapped, not read: what a mapping holds for files of every kind, and what the font set makes
 // of files too short to be fonts.

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "DesktopSupport.hpp"
-#include "desktop/FontSet.hpp"
-#include "desktop/GlyphAtlas.hpp"
-#include "desktop/TextPainter.hpp"
-#include "desktop/UiBatch.hpp"
 #include "platform/core/Log.hpp"
+#include "render/FontSet.hpp"
+#include "render/GlyphAtlas.hpp"
+#include "render/TextPainter.hpp"
+#include "render/UiBatch.hpp"
 
 // The glyph atlases in a real OpenGL context on a display of the test's own: glyphs stay where the atlas
 // says as its texture grows, and the painter lets go of the atlases text no longer uses.

@@ -8,10 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "desktop/DesktopRenderer.hpp"
-#include "desktop/FontSet.hpp"
-#include "desktop/InterfaceLayout.hpp"
-#include "desktop/ReferenceFrame.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/JsonFile.hpp"
 #include "platform/core/Log.hpp"
@@ -19,6 +15,10 @@
 #include "platform/scene/Engine.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Image.hpp"
+#include "render/FontSet.hpp"
+#include "render/FrameRenderer.hpp"
+#include "render/InterfaceLayout.hpp"
+#include "render/ReferenceFrame.hpp"
 #include "screens/OptionsPage.hpp"
 #include "session/GameTypes.hpp"
 
@@ -164,7 +164,7 @@ class ScreenLayoutTest : public ::testing::Test {
       std::vector<LaidOutElement> elements = platform::InterfaceLayout::of(engine_->interface(), fonts_, frame);
       LaidOutElement statistics;
       statistics.kind = LaidOutElement::Kind::Label;
-      statistics.text = platform::DesktopRenderer::layOutStatistics(fonts_, kStatistics, frame);
+      statistics.text = platform::FrameRenderer::layOutStatistics(fonts_, kStatistics, frame);
       statistics.box = Rect{Vec2(0.0f), Vec2(static_cast<float>(size.width), static_cast<float>(size.height))};
       elements.push_back(statistics);
 

@@ -2,7 +2,7 @@
 
 #include <glm/glm.hpp>
 
-#include "desktop/ShapeMesh.hpp"
+#include "render/ShapeMesh.hpp"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "desktop/FontSet.hpp"
-#include "desktop/TextLayout.hpp"
 #include "platform/core/Log.hpp"
+#include "render/FontSet.hpp"
+#include "render/TextLayout.hpp"
 
 namespace {
 

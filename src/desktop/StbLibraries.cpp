@@ -1,7 +1,0 @@
-// The one place where the stb single-file libraries the desktop uses are compiled: stb_truetype for the
-// interface's text and stb_image_write for screenshots. Every other file includes the headers only.
-#define STB_TRUETYPE_IMPLEMENTATION
-#include <stb_truetype.h>
-
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
