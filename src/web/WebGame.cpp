@@ -131,9 +131,8 @@ bool WebGame::buildEngine(const std::optional<std::string>& scene) {
     engine_ = std::make_unique<platform::Engine>(log_, types_, options);
     // As on the desktop, every advertisement waits for the player to close or skip it.
     engine_->ads().setAutomaticOutcome(std::nullopt);
-    if (page_.adsOff) {
-      for (const auto& placement : engine_->ads().config().placements) engine_->ads().setFill(placement.first, false);
-    }
+    // The options screen's switch, for this page only: the stored choice stays as it was.
+    if (page_.adsOff) engine_->ads().setEnabled(false);
     presenter_ = std::make_unique<platform::AdPresenter>(engine_->ads());
     feed_->attach(*engine_, *presenter_);
     if (autopilot_) autopilot_->attach(*engine_);

@@ -42,7 +42,7 @@ class OpenAlOutput;
 //   a game started otherwise starts the game again as a phone, in the scene it was in.
 // - Settings live in the browser's storage (see web/lanefire-pre.js) unless --settings names a file.
 // - Without --autoplay the input is recorded from the start, as --record would, for recordingText().
-// - `ads` "off": every advertisement placement has no fill, so the game shows none.
+// - `ads` "off": the simulated advertisements are off for this page, as the options screen turns them off.
 // - --frames ends the game after that many game frames, as in the window.
 class WebGame {
  public:

@@ -237,6 +237,23 @@ describe("the page", () => {
     }
   });
 
+  test("the simulated advertisements are drawn as on the desktop, and ads=off turns them off", async () => {
+    for (const [query, shown] of [
+      ["scene=GameScreen", true],
+      ["scene=GameScreen&ads=off", false],
+    ]) {
+      const { page, problems } = await tab(desktop);
+      try {
+        await openGame(page, server.address, query);
+        const state = await waitForState(page, (s) => s.frame >= 30, "half a second of the game");
+        assert.equal(Boolean(state.ads.banner?.visible), shown, `the banner with ?${query}`);
+        assert.deepEqual(problems, []);
+      } finally {
+        await closeTab();
+      }
+    }
+  });
+
   test("the canvas fills the window at any size", async () => {
     const { page } = await tab(desktop);
     try {
