@@ -17,6 +17,7 @@
 #include "platform/physics/GroundPlane.hpp"
 #include "platform/physics/LayerSweepBroadphase.hpp"
 #include "platform/physics/RigidBody.hpp"
+#include "platform/physics/SphereBoxTrigger.hpp"
 
 namespace platform {
 
@@ -31,6 +32,10 @@ btVector3 toBullet(const Vec3& v) { return {v.x, v.y, v.z}; }
 btQuaternion toBullet(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
 Vec3 fromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 Quat fromBullet(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+
+// Equal as floats (so 0 and -0 are the same, a NaN never is), each part tested without a branch.
+bool same(const Vec3& a, const Vec3& b) { return (a.x == b.x) & (a.y == b.y) & (a.z == b.z); }
+bool same(const Quat& a, const Quat& b) { return (a.w == b.w) & (a.x == b.x) & (a.y == b.y) & (a.z == b.z); }
 
 Vec3 absolute(const Vec3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
@@ -99,6 +104,13 @@ PhysicsWorld::PhysicsWorld(ObjectRegistry& objects, PhysicsSettings settings)
   construction.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
   configuration_ = std::make_unique<btDefaultCollisionConfiguration>(construction);
   dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
+  // A shot against a crowd is a sphere against boxes: trigger pairs of those take the closed form.
+  sphereBox_ = std::make_unique<SphereBoxTrigger::CreateFunc>(
+      configuration_->getCollisionAlgorithmCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE), false);
+  boxSphere_ = std::make_unique<SphereBoxTrigger::CreateFunc>(
+      configuration_->getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE), true);
+  dispatcher_->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, sphereBox_.get());
+  dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, boxSphere_.get());
   broadphase_ = std::make_unique<LayerSweepBroadphase>(settings_.masks());
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   bullet_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), configuration_.get());
@@ -509,8 +521,9 @@ void PhysicsWorld::syncColliders(bool followersOnly) {
   const bool flagsWritten = flagWrites != enabledWritesSeen_;
   enabledWritesSeen_ = flagWrites;
   // By index: a rebuild changes Bullet objects, never this array.
-  for (std::size_t i = 0; i < slots_.size(); ++i) {
-    if (i + kAhead < slots_.size()) {
+  const std::size_t count = slots_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + kAhead < count) {
       // The object's first line (its layer and the hot part of its transform) and the broadphase box.
       const ColliderSlot& ahead = slots_[i + kAhead];
       if (ahead.own != nullptr) __builtin_prefetch(broadphase_->boxAddress(ahead.handle), 1);
@@ -518,29 +531,57 @@ void PhysicsWorld::syncColliders(bool followersOnly) {
     }
     ColliderSlot& slot = slots_[i];
     if (followersOnly && !slot.followsBody) continue;
-    GameObject& object = *slot.object;
-    const Transform& transform = object.transform();
-    // Most colliders sit on root objects, whose world placement is their local one.
-    const bool root = transform.parent() == nullptr;
-    if (slot.changed || (flagsWritten && slot.collider->enabled != slot.builtEnabled) || object.layer() != slot.builtLayer ||
-        (root ? transform.localScale() : transform.lossyScale()) != slot.builtScale) {
-      rebuild(object);
+    const Transform& transform = slot.object->transform();
+    // Most colliders sit on root objects, whose world placement is their local one, and only move. That case
+    // is read field by field, with no copies of the vectors: at thousands of colliders a step, the copies'
+    // trips through the stack were most of the loop's time.
+    if (transform.parent() != nullptr || slot.changed ||
+        (flagsWritten && slot.collider->enabled != slot.builtEnabled) || slot.object->layer() != slot.builtLayer ||
+        !same(transform.localScale(), slot.builtScale)) [[unlikely]] {
+      syncSlow(slot, flagsWritten);
       continue;
     }
     // A body's shape moves with the simulation; a teleport of its object is the body's business.
     if (slot.own == nullptr) continue;
-    const Vec3 position = root ? transform.localPosition() : transform.position();
-    const Quat rotation = root ? transform.localRotation() : transform.rotation();
-    if (position == slot.position && rotation == slot.rotation) continue;
-    if (rotation != slot.rotation) {
+    const Vec3& position = transform.localPosition();
+    const Quat& rotation = transform.localRotation();
+    const bool turned = !same(rotation, slot.rotation);
+    if (!turned && same(position, slot.position)) continue;
+    if (turned) {
       placeCollider(slot, position, rotation);
       continue;
     }
     // Moved without turning, the common case: the box shifts, and Bullet's placement waits for a pair.
     slot.position = position;
     slot.stale = true;
-    broadphase_->moveBox(slot.handle, toBullet(position + slot.boxLow), toBullet(position + slot.boxHigh));
+    broadphase_->moveBox(slot.handle, position.x + slot.boxLow.x, position.y + slot.boxLow.y,
+                         position.z + slot.boxLow.z, position.x + slot.boxHigh.x, position.y + slot.boxHigh.y,
+                         position.z + slot.boxHigh.z);
   }
+}
+
+// The general case of the loop above: a parented object, or a collider that needs rebuilding.
+void PhysicsWorld::syncSlow(ColliderSlot& slot, bool flagsWritten) {
+  GameObject& object = *slot.object;
+  const Transform& transform = object.transform();
+  const bool root = transform.parent() == nullptr;
+  if (slot.changed || (flagsWritten && slot.collider->enabled != slot.builtEnabled) ||
+      object.layer() != slot.builtLayer ||
+      (root ? transform.localScale() : transform.lossyScale()) != slot.builtScale) {
+    rebuild(object);
+    return;
+  }
+  if (slot.own == nullptr) return;
+  const Vec3 position = root ? transform.localPosition() : transform.position();
+  const Quat rotation = root ? transform.localRotation() : transform.rotation();
+  if (position == slot.position && rotation == slot.rotation) return;
+  if (rotation != slot.rotation) {
+    placeCollider(slot, position, rotation);
+    return;
+  }
+  slot.position = position;
+  slot.stale = true;
+  broadphase_->moveBox(slot.handle, toBullet(position + slot.boxLow), toBullet(position + slot.boxHigh));
 }
 
 void PhysicsWorld::syncPlanes() {

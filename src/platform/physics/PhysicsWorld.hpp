@@ -10,6 +10,7 @@
 #include "platform/physics/PhysicsSettings.hpp"
 
 class btBroadphaseProxy;
+struct btCollisionAlgorithmCreateFunc;
 class btCollisionDispatcher;
 class btCollisionObject;
 class btCollisionShape;
@@ -140,6 +141,7 @@ class PhysicsWorld final : public WorldSystem {
   int mask(int layer) const;
 
   void syncColliders(bool followersOnly);
+  void syncSlow(ColliderSlot& slot, bool flagsWritten);
   void placeCollider(ColliderSlot& slot, const Vec3& position, const Quat& rotation);
   void flush(const btBroadphaseProxy* proxy);
   void flushPairs();
@@ -161,6 +163,9 @@ class PhysicsWorld final : public WorldSystem {
   BlockPool objectPool_;
   BlockPool shapePool_;
   std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
+  // The closed-form sphere/box trigger test (SphereBoxTrigger), for both orders of a pair.
+  std::unique_ptr<btCollisionAlgorithmCreateFunc> sphereBox_;
+  std::unique_ptr<btCollisionAlgorithmCreateFunc> boxSphere_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   std::unique_ptr<LayerSweepBroadphase> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
