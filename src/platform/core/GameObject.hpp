@@ -10,6 +10,7 @@
 
 #include "platform/core/Component.hpp"
 #include "platform/core/Ref.hpp"
+#include "platform/core/ShapeWrites.hpp"
 #include "platform/core/Transform.hpp"
 
 namespace platform {
@@ -41,7 +42,10 @@ class alignas(64) GameObject {
   void setTag(std::string_view tag);
   bool compareTag(std::string_view tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
-  void setLayer(int layer) { layer_ = layer; }
+  void setLayer(int layer) {
+    layer_ = layer;
+    ShapeWrites::note();
+  }
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }

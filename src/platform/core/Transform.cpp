@@ -86,6 +86,7 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
   bool wasActive = object_->activeInHierarchy();
   if (parent_ != nullptr) parent_->detachChild(this);
   parent_ = parent;
+  ShapeWrites::note();
   if (parent_ != nullptr) parent_->children_.push_back(this);
   if (keepWorld) {
     setPosition(worldPosition);

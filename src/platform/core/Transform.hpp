@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Math.hpp"
+#include "platform/core/ShapeWrites.hpp"
 
 namespace platform {
 
@@ -28,7 +29,10 @@ class Transform {
   const Quat& localRotation() const { return localRotation_; }
   void setLocalRotation(const Quat& rotation);
   const Vec3& localScale() const { return localScale_; }
-  void setLocalScale(const Vec3& scale) { localScale_ = scale; }
+  void setLocalScale(const Vec3& scale) {
+    localScale_ = scale;
+    ShapeWrites::note();
+  }
 
   Vec3 position() const;
   void setPosition(const Vec3& position);

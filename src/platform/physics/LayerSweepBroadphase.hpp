@@ -88,6 +88,22 @@ class LayerSweepBroadphase final : public btBroadphaseInterface {
   void moveBox(std::uint32_t handle, const btVector3& aabbMin, const btVector3& aabbMax) {
     storeBox(entryOf(handle), aabbMin, aabbMax);
   }
+  void moveBox(std::uint32_t handle, btScalar lowX, btScalar lowY, btScalar lowZ, btScalar highX, btScalar highY,
+               btScalar highZ) {
+    const bool numbers =
+        (lowX == lowX) & (lowY == lowY) & (lowZ == lowZ) & (highX == highX) & (highY == highY) & (highZ == highZ);
+    Entry& entry = entryOf(handle);
+    if (!numbers) [[unlikely]] {
+      storeEmptyBox(entry);
+      return;
+    }
+    entry.min[0] = lowX;
+    entry.min[1] = lowY;
+    entry.min[2] = lowZ;
+    entry.max[0] = highX;
+    entry.max[1] = highY;
+    entry.max[2] = highZ;
+  }
   // Where moveBox() will write, for a prefetch.
   const void* boxAddress(std::uint32_t handle) const { return &entryOf(handle); }
 

@@ -11,12 +11,14 @@
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/ObjectRegistry.hpp"
+#include "platform/core/ShapeWrites.hpp"
 #include "platform/core/TypeInfo.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/physics/DynamicsWorld.hpp"
 #include "platform/physics/GroundPlane.hpp"
 #include "platform/physics/LayerSweepBroadphase.hpp"
 #include "platform/physics/RigidBody.hpp"
+#include "platform/physics/SphereBoxTrigger.hpp"
 
 namespace platform {
 
@@ -31,6 +33,10 @@ btVector3 toBullet(const Vec3& v) { return {v.x, v.y, v.z}; }
 btQuaternion toBullet(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
 Vec3 fromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 Quat fromBullet(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+
+// Equal as floats (so 0 and -0 are the same, a NaN never is), each part tested without a branch.
+bool same(const Vec3& a, const Vec3& b) { return (a.x == b.x) & (a.y == b.y) & (a.z == b.z); }
+bool same(const Quat& a, const Quat& b) { return (a.w == b.w) & (a.x == b.x) & (a.y == b.y) & (a.z == b.z); }
 
 Vec3 absolute(const Vec3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
@@ -99,6 +105,13 @@ PhysicsWorld::PhysicsWorld(ObjectRegistry& objects, PhysicsSettings settings)
   construction.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
   configuration_ = std::make_unique<btDefaultCollisionConfiguration>(construction);
   dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
+  // A shot against a crowd is a sphere against boxes: trigger pairs of those take the closed form.
+  sphereBox_ = std::make_unique<SphereBoxTrigger::CreateFunc>(
+      configuration_->getCollisionAlgorithmCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE), false);
+  boxSphere_ = std::make_unique<SphereBoxTrigger::CreateFunc>(
+      configuration_->getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE), true);
+  dispatcher_->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, sphereBox_.get());
+  dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, boxSphere_.get());
   broadphase_ = std::make_unique<LayerSweepBroadphase>(settings_.masks());
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   bullet_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), configuration_.get());
@@ -150,7 +163,18 @@ int PhysicsWorld::mask(int layer) const { return group(layer) != 0 ? static_cast
 
 PhysicsWorld::ColliderSlot& PhysicsWorld::slotOf(const Collider& collider) { return slots_[collider.slot_]; }
 
-void PhysicsWorld::changed(const Collider& collider) { slotOf(collider).changed = true; }
+void PhysicsWorld::changed(const Collider& collider) {
+  slotOf(collider).changed = true;
+  anyChanged_ = true;
+}
+
+void PhysicsWorld::removeSlot(std::uint32_t at) {
+  slots_[at] = slots_.back();
+  places_[at] = places_.back();
+  slots_[at].collider->slot_ = at;
+  slots_.pop_back();
+  places_.pop_back();
+}
 
 // ---- membership -------------------------------------------------------------------------------------------
 
@@ -161,8 +185,10 @@ void PhysicsWorld::attach(Collider& collider) {
   collider.slot_ = static_cast<std::uint32_t>(slots_.size());
   ColliderSlot slot;
   slot.collider = &collider;
-  slot.object = &collider.gameObject();
   slots_.push_back(slot);
+  ColliderPlace place;
+  place.object = &collider.gameObject();
+  places_.push_back(place);
   rebuild(collider.gameObject());
 }
 
@@ -170,9 +196,7 @@ void PhysicsWorld::detach(Collider& collider) {
   if (collider.world_ != this) return;
   RigidBody* body = collider.body_;
   unbuild(collider);
-  slots_[collider.slot_] = slots_.back();
-  slots_[collider.slot_].collider->slot_ = collider.slot_;
-  slots_.pop_back();
+  removeSlot(collider.slot_);
   collider.world_ = nullptr;
   collider.id_ = 0;
   // The body this collider shaped goes on with the object's next collider, or with none.
@@ -226,14 +250,15 @@ void PhysicsWorld::forget(Collider& collider) {
   unbuild(collider);
   // The body lost its shape; it is rebuilt at the next step if it lives on.
   if (body != nullptr) body->changed_ = true;
-  slots_[collider.slot_] = slots_.back();
-  slots_[collider.slot_].collider->slot_ = collider.slot_;
-  slots_.pop_back();
+  removeSlot(collider.slot_);
   collider.world_ = nullptr;
 }
 
 void PhysicsWorld::forget(RigidBody& body) {
-  if (Collider* shape = body.shape_) slotOf(*shape).changed = true;
+  if (Collider* shape = body.shape_) {
+    slotOf(*shape).changed = true;
+    anyChanged_ = true;
+  }
   unbuild(body);
   RigidBody* last = bodies_.back();
   bodies_[body.slot_] = last;
@@ -269,7 +294,7 @@ void PhysicsWorld::unbuild(Collider& collider) {
   if (collider.btObject_ != nullptr) bullet_->removeCollisionObject(collider.btObject_);
   ColliderSlot& slot = slots_[collider.slot_];
   slot.own = nullptr;
-  slot.stale = false;
+  places_[collider.slot_].box = kNoBox;
   if (slot.followsBody) --followers_;
   slot.followsBody = false;
   objectPool_.destroy(collider.btObject_);
@@ -346,18 +371,19 @@ void PhysicsWorld::buildCollider(Collider& collider) {
   ColliderSlot& slot = slots_[collider.slot_];
   bullet_->addCollisionObject(object, group(slot.builtLayer), mask(slot.builtLayer));
   slot.own = object;
-  slot.handle = LayerSweepBroadphase::handleOf(object->getBroadphaseHandle());
+  places_[collider.slot_].box = LayerSweepBroadphase::handleOf(object->getBroadphaseHandle());
   collider.bullet_ = object;
   collider.btObject_ = object;
-  placeCollider(slot, transform.position(), transform.rotation());
+  placeCollider(collider.slot_, transform.position(), transform.rotation());
 }
 
 // Places a collider's own collision object now, box and all.
-void PhysicsWorld::placeCollider(ColliderSlot& slot, const Vec3& position, const Quat& rotation) {
+void PhysicsWorld::placeCollider(std::size_t index, const Vec3& position, const Quat& rotation) {
+  const ColliderSlot& slot = slots_[index];
+  ColliderPlace& place = places_[index];
   const Collider& collider = *slot.collider;
-  slot.position = position;
-  slot.rotation = rotation;
-  slot.stale = false;
+  place.position = position;
+  place.rotation = rotation;
   const btTransform placed = placement(position, rotation, collider.center_ * slot.builtScale);
   slot.own->setWorldTransform(placed);
   btVector3 min, max;
@@ -366,19 +392,20 @@ void PhysicsWorld::placeCollider(ColliderSlot& slot, const Vec3& position, const
   const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
   min -= threshold;
   max += threshold;
-  broadphase_->moveBox(slot.handle, min, max);
-  slot.boxLow = fromBullet(min) - position;
-  slot.boxHigh = fromBullet(max) - position;
+  broadphase_->moveBox(place.box, min, max);
+  place.boxLow = fromBullet(min) - place.position;
+  place.boxHigh = fromBullet(max) - place.position;
 }
 
 void PhysicsWorld::flush(const btBroadphaseProxy* proxy) {
   const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
   const auto* collider = static_cast<const Collider*>(object->getUserPointer());
   if (collider == nullptr || collider->world_ != this) return;
-  ColliderSlot& slot = slots_[collider->slot_];
-  if (!slot.stale) return;
-  slot.own->setWorldTransform(placement(slot.position, slot.rotation, collider->center_ * slot.builtScale));
-  slot.stale = false;
+  const ColliderSlot& slot = slots_[collider->slot_];
+  if (slot.own == nullptr) return;
+  // Written whether it moved or not: the same numbers as the last placement when it did not.
+  const ColliderPlace& place = places_[collider->slot_];
+  slot.own->setWorldTransform(placement(place.position, place.rotation, collider->center_ * slot.builtScale));
 }
 
 void PhysicsWorld::flushPairs() {
@@ -503,44 +530,82 @@ void PhysicsWorld::syncColliders(bool followersOnly) {
   // How far ahead to fetch the memory of the colliders and objects to come: far enough that it has arrived
   // when the loop gets there.
   constexpr std::size_t kAhead = 12;
-  // A collider's `enabled` is read only when some component's flag was written since the last pass: most
-  // steps nothing was, and the colliders' own memory stays untouched.
+  // A collider's `enabled` is read only when some component's flag was written since the last pass, and
+  // its object's layer and scale only when one of those was (ShapeWrites): most steps nothing was, and the
+  // loop reads the colliders' placements and their objects' first lines only.
   const std::uint64_t flagWrites = EnabledFlag::writes();
   const bool flagsWritten = flagWrites != enabledWritesSeen_;
   enabledWritesSeen_ = flagWrites;
-  // By index: a rebuild changes Bullet objects, never this array.
-  for (std::size_t i = 0; i < slots_.size(); ++i) {
-    if (i + kAhead < slots_.size()) {
+  const std::size_t count = places_.size();
+  if (followersOnly) {
+    for (std::size_t i = 0; i < count; ++i) {
+      if (slots_[i].followsBody) syncSlow(i, flagsWritten);
+    }
+    return;
+  }
+  const std::uint64_t shapeWrites = ShapeWrites::count();
+  const bool recheck = flagsWritten || anyChanged_ || shapeWrites != shapeWritesSeen_;
+  shapeWritesSeen_ = shapeWrites;
+  anyChanged_ = false;
+  // By index: a rebuild changes Bullet objects, never these arrays.
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + kAhead < count) {
       // The object's first line (its layer and the hot part of its transform) and the broadphase box.
-      const ColliderSlot& ahead = slots_[i + kAhead];
-      if (ahead.own != nullptr) __builtin_prefetch(broadphase_->boxAddress(ahead.handle), 1);
+      const ColliderPlace& ahead = places_[i + kAhead];
+      if (ahead.box != kNoBox) __builtin_prefetch(broadphase_->boxAddress(ahead.box), 1);
       __builtin_prefetch(ahead.object);
     }
-    ColliderSlot& slot = slots_[i];
-    if (followersOnly && !slot.followsBody) continue;
-    GameObject& object = *slot.object;
-    const Transform& transform = object.transform();
-    // Most colliders sit on root objects, whose world placement is their local one.
-    const bool root = transform.parent() == nullptr;
-    if (slot.changed || (flagsWritten && slot.collider->enabled != slot.builtEnabled) || object.layer() != slot.builtLayer ||
-        (root ? transform.localScale() : transform.lossyScale()) != slot.builtScale) {
-      rebuild(object);
+    ColliderPlace& place = places_[i];
+    const Transform& transform = place.object->transform();
+    // Most colliders sit on root objects, whose world placement is their local one, and only move. That case
+    // is read field by field, with no copies of the vectors: at thousands of colliders a step, the copies'
+    // trips through the stack were a large part of the loop's time.
+    if (recheck || transform.parent() != nullptr) [[unlikely]] {
+      syncSlow(i, flagsWritten);
       continue;
     }
     // A body's shape moves with the simulation; a teleport of its object is the body's business.
-    if (slot.own == nullptr) continue;
-    const Vec3 position = root ? transform.localPosition() : transform.position();
-    const Quat rotation = root ? transform.localRotation() : transform.rotation();
-    if (position == slot.position && rotation == slot.rotation) continue;
-    if (rotation != slot.rotation) {
-      placeCollider(slot, position, rotation);
+    if (place.box == kNoBox) continue;
+    const Vec3& position = transform.localPosition();
+    const Quat& rotation = transform.localRotation();
+    const bool turned = !same(rotation, place.rotation);
+    if (!turned && same(position, place.position)) continue;
+    if (turned) {
+      placeCollider(i, position, rotation);
       continue;
     }
     // Moved without turning, the common case: the box shifts, and Bullet's placement waits for a pair.
-    slot.position = position;
-    slot.stale = true;
-    broadphase_->moveBox(slot.handle, toBullet(position + slot.boxLow), toBullet(position + slot.boxHigh));
+    place.position = position;
+    broadphase_->moveBox(place.box, position.x + place.boxLow.x, position.y + place.boxLow.y,
+                         position.z + place.boxLow.z, position.x + place.boxHigh.x, position.y + place.boxHigh.y,
+                         position.z + place.boxHigh.z);
   }
+}
+
+// The general case of the loop above: a parented object, or a step after something a collider is built
+// from may have changed.
+void PhysicsWorld::syncSlow(std::size_t index, bool flagsWritten) {
+  ColliderSlot& slot = slots_[index];
+  ColliderPlace& place = places_[index];
+  GameObject& object = *place.object;
+  const Transform& transform = object.transform();
+  const bool root = transform.parent() == nullptr;
+  if (slot.changed || (flagsWritten && slot.collider->enabled != slot.builtEnabled) ||
+      object.layer() != slot.builtLayer ||
+      (root ? transform.localScale() : transform.lossyScale()) != slot.builtScale) {
+    rebuild(object);
+    return;
+  }
+  if (slot.own == nullptr) return;
+  const Vec3 position = root ? transform.localPosition() : transform.position();
+  const Quat rotation = root ? transform.localRotation() : transform.rotation();
+  if (position == place.position && rotation == place.rotation) return;
+  if (rotation != place.rotation) {
+    placeCollider(index, position, rotation);
+    return;
+  }
+  place.position = position;
+  broadphase_->moveBox(place.box, toBullet(position + place.boxLow), toBullet(position + place.boxHigh));
 }
 
 void PhysicsWorld::syncPlanes() {

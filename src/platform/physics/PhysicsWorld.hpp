@@ -10,6 +10,7 @@
 #include "platform/physics/PhysicsSettings.hpp"
 
 class btBroadphaseProxy;
+struct btCollisionAlgorithmCreateFunc;
 class btCollisionDispatcher;
 class btCollisionObject;
 class btCollisionShape;
@@ -92,21 +93,25 @@ class PhysicsWorld final : public WorldSystem {
     Collider* first;
     Collider* second;
   };
-  // What the step needs of each collider, kept together and in one array: the loop that finds the moved
-  // ones runs over every collider every step, and thousands of them are mostly cache misses otherwise.
-  struct ColliderSlot {
-    Collider* collider;
+  // What every step reads of each collider, one cache line, in an array of its own: the loop that finds
+  // the moved ones runs over every collider every step and is bound by the memory it moves, thousands of
+  // colliders a step. The rest of a collider's bookkeeping (ColliderSlot, at the same index) is read only
+  // in a step after something it was built from may have changed.
+  static constexpr std::uint32_t kNoBox = ~std::uint32_t{0};
+  struct alignas(64) ColliderPlace {
     GameObject* object;
-    btCollisionObject* own = nullptr;  // its own collision object; null for a body's shape or when not built
-    std::uint32_t handle = 0;          // its broadphase entry
-    // Bullet's placement of `own` is behind `position`: a collider that only moved is brought up to date
-    // when it is in a pair, just before the narrowphase, as objects in no pair need no placement at all.
-    bool stale = false;
+    std::uint32_t box = kNoBox;  // its broadphase entry; kNoBox while it has no collision object of its own
+    // Bullet's placement of its collision object is behind these when it only moved: it is brought up to
+    // date for the colliders in pairs, just before the narrowphase, as those in no pair need none.
     Vec3 position{0.0f};
     Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     // The collision box relative to `position`, so that a move without a turn only shifts it.
     Vec3 boxLow{0.0f};
     Vec3 boxHigh{0.0f};
+  };
+  struct ColliderSlot {
+    Collider* collider;
+    btCollisionObject* own = nullptr;  // its own collision object; null for a body's shape or when not built
     // What the Bullet objects were built from; a difference means a rebuild at the next step.
     bool changed = false;       // a setter ran
     bool builtEnabled = false;  // `enabled` of the collider
@@ -136,11 +141,14 @@ class PhysicsWorld final : public WorldSystem {
   btCollisionShape* makeShape(const Collider& collider);
   void changed(const Collider& collider);
   ColliderSlot& slotOf(const Collider& collider);
+  // Takes the collider at `at` out of both arrays; the last one moves into its place.
+  void removeSlot(std::uint32_t at);
   int group(int layer) const;
   int mask(int layer) const;
 
   void syncColliders(bool followersOnly);
-  void placeCollider(ColliderSlot& slot, const Vec3& position, const Quat& rotation);
+  void syncSlow(std::size_t index, bool flagsWritten);
+  void placeCollider(std::size_t index, const Vec3& position, const Quat& rotation);
   void flush(const btBroadphaseProxy* proxy);
   void flushPairs();
   void syncBodies();
@@ -161,18 +169,26 @@ class PhysicsWorld final : public WorldSystem {
   BlockPool objectPool_;
   BlockPool shapePool_;
   std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
+  // The closed-form sphere/box trigger test (SphereBoxTrigger), for both orders of a pair.
+  std::unique_ptr<btCollisionAlgorithmCreateFunc> sphereBox_;
+  std::unique_ptr<btCollisionAlgorithmCreateFunc> boxSphere_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   std::unique_ptr<LayerSweepBroadphase> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<DynamicsWorld> bullet_;
   std::unique_ptr<btEmptyShape> emptyShape_;
 
-  std::vector<ColliderSlot> slots_;
+  std::vector<ColliderPlace> places_;
+  std::vector<ColliderSlot> slots_;  // by the same index as places_
   std::vector<RigidBody*> bodies_;
   std::vector<GroundPlane*> planes_;
   std::uint32_t nextColliderId_ = 1;
   // EnabledFlag::writes() at the last pass over the colliders.
   std::uint64_t enabledWritesSeen_ = ~std::uint64_t{0};
+  // ShapeWrites::count() at the last pass that compared layers and scales.
+  std::uint64_t shapeWritesSeen_ = ~std::uint64_t{0};
+  // A collider's setter ran since the last step.
+  bool anyChanged_ = false;
   std::size_t followers_ = 0;
 
   // Keys (first id << 32 | second id) of the trigger pairs overlapping after the last step, sorted.
