@@ -237,7 +237,7 @@ describe("the page", () => {
     }
   });
 
-  test("the simulated advertisements are drawn as on the desktop, and ads=off turns them off", async () => {
+  test("the simulated banner goes up as on the desktop, and ads=off keeps it down", async () => {
     for (const [query, shown] of [
       ["scene=GameScreen", true],
       ["scene=GameScreen&ads=off", false],
@@ -245,7 +245,8 @@ describe("the page", () => {
       const { page, problems } = await tab(desktop);
       try {
         await openGame(page, server.address, query);
-        const state = await waitForState(page, (s) => s.frame >= 30, "half a second of the game");
+        // The service takes half a second to start; the banner goes up as it has.
+        const state = await waitForState(page, (s) => s.frame >= 60, "a second of the game");
         assert.equal(Boolean(state.ads.banner?.visible), shown, `the banner with ?${query}`);
         assert.deepEqual(problems, []);
       } finally {
