@@ -300,7 +300,13 @@ describe("the page", () => {
       const { page, problems } = await tab(desktop);
       try {
         await openGame(page, server.address, query);
-        const state = await waitForState(page, (s) => s.frame >= 30, "half a second of the game");
+        // The game asks for the banner at its first poll after the service's set-up, which in real frame
+        // times may be a poll later than in the headless game's: the answer is read once it has asked.
+        const state = await waitForState(
+          page,
+          (s) => s.ads.requests.some((r) => r.operation === "show banner"),
+          "the game asking for its banner",
+        );
         assert.equal(Boolean(state.ads.banner?.visible), shown, `the banner with ?${query}`);
         assert.deepEqual(problems, []);
       } finally {
