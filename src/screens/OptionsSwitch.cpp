@@ -1,6 +1,7 @@
 #include "screens/OptionsSwitch.hpp"
 
 #include <iterator>
+#include <optional>
 
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Log.hpp"
@@ -37,6 +38,15 @@ void withDisplay(platform::ObjectRegistry& registry, Use&& use) {
   use(stored);
 }
 
+std::optional<platform::DisplaySettings::Setting> displaySetting(const std::string& setting) {
+  using Setting = platform::DisplaySettings::Setting;
+  if (setting == "fullscreen") return Setting::Fullscreen;
+  if (setting == "vsync") return Setting::Vsync;
+  if (setting == "statistics") return Setting::FrameStatistics;
+  if (setting == "windowSize") return Setting::WindowSize;
+  return std::nullopt;
+}
+
 }  // namespace
 
 const platform::TypeInfo& OptionsSwitch::typeInfo() {
@@ -62,6 +72,13 @@ void OptionsSwitch::awake() {
   }
   if (!knownSetting(setting)) {
     log().error("OptionsSwitch \"" + gameObject().name() + "\": no setting \"" + setting + "\"");
+    return;
+  }
+  // Without a display service the store stands in, and it holds every setting.
+  const auto* display = registry().service<platform::DisplaySettings>();
+  const auto shown = displaySetting(setting);
+  if (display != nullptr && shown && !display->offers(*shown)) {
+    gameObject().setActive(false);
     return;
   }
   show();

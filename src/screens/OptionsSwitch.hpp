@@ -14,7 +14,8 @@
 //       kEnabledKey).
 // `text` (a Text) shows `label` with the value: "FULLSCREEN: ON", "WINDOW 1600x900".
 //
-// Contract: on a phone or a console, where none of these mean anything, the switch hides itself.
+// Contract: on a phone or a console, where none of these mean anything, the switch hides itself; so does a
+// display switch whose setting the display does not offer (DisplaySettings::offers: a page's window size).
 class OptionsSwitch final : public platform::Behaviour {
  public:
   struct Size {

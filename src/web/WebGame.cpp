@@ -54,6 +54,7 @@ WebGame::WebGame(CommandLine commandLine, PageOptions page)
 }
 
 WebGame::~WebGame() {
+  display_.reset();
   engine_.reset();
   if (running == this) running = nullptr;
 }
@@ -95,6 +96,7 @@ bool WebGame::buildEngine(const std::optional<std::string>& scene) {
   autopilot_.reset();
   feed_.reset();
   presenter_.reset();
+  display_.reset();
   engine_.reset();
   audio_.reset();
   recorder_.reset();
@@ -134,7 +136,8 @@ bool WebGame::buildEngine(const std::optional<std::string>& scene) {
     // The options screen's switch, for this page only: the stored choice stays as it was.
     if (page_.adsOff) engine_->ads().setEnabled(false);
     presenter_ = std::make_unique<platform::AdPresenter>(engine_->ads());
-    feed_->attach(*engine_, *presenter_);
+    display_ = std::make_unique<platform::WebDisplay>(engine_->world().objects(), engine_->settings());
+    feed_->attach(*engine_, *presenter_, *display_);
     if (autopilot_) autopilot_->attach(*engine_);
     engine_->start(scene);
   } catch (const std::exception& failure) {
@@ -172,14 +175,15 @@ platform::PixelSize WebGame::fitCanvas() {
 
 void WebGame::draw(platform::PixelSize pixels) {
   std::string statistics;
-  if (feed_->debugDrawing()) {
+  const bool debug = display_->frameStatistics();
+  if (debug) {
     char text[160];
     std::snprintf(text, sizeof text, "%.0f fps  %.2f ms  %zu shapes  frame %lld", 1.0 / averageFrame_,
                   averageFrame_ * 1000.0, renderer_->drawnShapes(),
                   static_cast<long long>(engine_->world().clock().frame()));
     statistics = text;
   }
-  renderer_->draw(*engine_, *presenter_, pixels, feed_->debugDrawing(), statistics);
+  renderer_->draw(*engine_, *presenter_, pixels, debug, statistics);
 }
 
 bool WebGame::frame(double seconds) {

@@ -19,6 +19,7 @@
 #include "session/LogTail.hpp"
 #include "session/TimelineRecorder.hpp"
 #include "web/PageLogSink.hpp"
+#include "web/WebDisplay.hpp"
 #include "web/WebInputFeed.hpp"
 #include "web/WindowOpener.hpp"
 
@@ -42,6 +43,8 @@ class OpenAlOutput;
 //   a game started otherwise starts the game again as a phone, in the scene it was in.
 // - Settings live in the browser's storage (see web/lanefire-pre.js) unless --settings names a file.
 // - Without --autoplay the input is recorded from the start, as --record would, for recordingText().
+// - The options screen's display rows and F11 and F3 go through WebDisplay: the page's fullscreen and frame
+//   statistics; the window size and vsync are not the page's.
 // - `ads` "off": the simulated advertisements are off for this page, as the options screen turns them off.
 // - --frames ends the game after that many game frames, as in the window.
 class WebGame {
@@ -103,6 +106,7 @@ class WebGame {
   std::unique_ptr<InputFeedChain> feeds_;
   std::unique_ptr<platform::Engine> engine_;
   std::unique_ptr<platform::AdPresenter> presenter_;
+  std::unique_ptr<platform::WebDisplay> display_;
   bool phone_ = false;
   bool switchWanted_ = false;
   bool overlayWasUp_ = false;

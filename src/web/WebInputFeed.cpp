@@ -8,6 +8,7 @@
 
 #include "platform/core/Log.hpp"
 #include "platform/scene/Engine.hpp"
+#include "platform/services/DisplaySettings.hpp"
 #include "render/AdPresenter.hpp"
 #include "render/ReferenceFrame.hpp"
 #include "session/TimelineRecorder.hpp"
@@ -46,18 +47,6 @@ std::optional<MouseButton> mouseButtonFromDom(unsigned short button) {
 
 float padAxis(double value) { return std::clamp(static_cast<float>(value), -1.0f, 1.0f); }
 
-// The whole page goes fullscreen, not the canvas alone: the page keeps the canvas over all of it, and the
-// game sizes the canvas every frame. Called from the key's own event, which lets a page ask.
-// clang-format off
-EM_JS(void, toggleFullscreen, (), {
-  if (document.fullscreenElement) {
-    document.exitFullscreen().catch(() => {});
-  } else if (document.documentElement.requestFullscreen) {
-    document.documentElement.requestFullscreen().catch(() => {});
-  }
-});
-// clang-format on
-
 }  // namespace
 
 WebInputFeed::WebInputFeed(Log& log, TimelineRecorder* recorder) : log_(&log), recorder_(recorder) {}
@@ -78,9 +67,10 @@ WebInputFeed::~WebInputFeed() {
   emscripten_set_visibilitychange_callback(nullptr, true, nullptr);
 }
 
-void WebInputFeed::attach(Engine& engine, AdPresenter& presenter) {
+void WebInputFeed::attach(Engine& engine, AdPresenter& presenter, DisplaySettings& display) {
   engine_ = &engine;
   presenter_ = &presenter;
+  display_ = &display;
 }
 
 void WebInputFeed::listen(std::function<void()> onTouch) {
@@ -118,13 +108,14 @@ bool WebInputFeed::windowKey(int type, const EmscriptenKeyboardEvent& event) {
       std::strcmp(event.code, "F11") == 0 ||
       (event.altKey && (std::strcmp(event.code, "Enter") == 0 || std::strcmp(event.code, "NumpadEnter") == 0));
   if (fullscreen) {
-    if (down) toggleFullscreen();
+    // In the key's own event, which lets a page ask.
+    if (down && display_ != nullptr) display_->setFullscreen(!display_->fullscreen());
     return true;
   }
   if (std::strcmp(event.code, "F3") == 0) {
-    if (down) {
-      debug_ = !debug_;
-      log_->info(debug_ ? "Debug drawing on" : "Debug drawing off");
+    if (down && display_ != nullptr) {
+      display_->setFrameStatistics(!display_->frameStatistics());
+      log_->info(display_->frameStatistics() ? "Debug drawing on" : "Debug drawing off");
     }
     return true;
   }

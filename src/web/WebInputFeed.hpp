@@ -15,13 +15,15 @@ class TimelineRecorder;
 namespace platform {
 
 class AdPresenter;
+class DisplaySettings;
 class Engine;
 class Log;
 
 // The page's input (EngineOptions::inputFeed), from the browser's events through emscripten/html5.h:
 // - Keys on the whole window by KeyboardEvent.code; repeats are dropped. The browser's own use of a key the
 //   game reads (Tab, Space, the arrows) is prevented; F5, F12 and keys with Ctrl or Meta stay the browser's.
-//   F11 and Alt+Enter switch fullscreen and F3 debug drawing, as on the desktop, unseen by the game.
+//   F11 and Alt+Enter switch the display's fullscreen and F3 its frame statistics (debug drawing), as on
+//   the desktop, unseen by the game.
 // - The mouse on the canvas as the desktop's mouse (points mapped into the reference frame, a press first
 //   moves the pointer there); a release anywhere in the page counts.
 // - Touch: the last finger down acts as the mouse's left button and its position as the pointer, until it
@@ -44,14 +46,13 @@ class WebInputFeed final : public WorldSystem {
   WebInputFeed(const WebInputFeed&) = delete;
   WebInputFeed& operator=(const WebInputFeed&) = delete;
 
-  void attach(Engine& engine, AdPresenter& presenter);
+  void attach(Engine& engine, AdPresenter& presenter, DisplaySettings& display);
   // Registers the page's callbacks; they do nothing until attach().
   void listen(std::function<void()> onTouch);
   void pollGamepads();
   void back();
 
   bool focused() const { return windowFocused_ && visible_; }
-  bool debugDrawing() const { return debug_; }
 
   void standStill(double realSeconds) override;
   void sampleInput() override;
@@ -72,11 +73,11 @@ class WebInputFeed final : public WorldSystem {
   TimelineRecorder* recorder_;
   Engine* engine_ = nullptr;
   AdPresenter* presenter_ = nullptr;
+  DisplaySettings* display_ = nullptr;
   std::function<void()> onTouch_;
   std::vector<bool> focusChanges_;
   bool windowFocused_ = true;
   bool visible_ = true;
-  bool debug_ = false;
   std::optional<long> finger_;
   CombinedGamepad gamepad_;
   std::vector<InputEvent> padEvents_;

@@ -141,6 +141,61 @@ describe("the page", () => {
     }
   });
 
+  // Fullscreen cannot be checked here: headless Chromium has no screen to fill and grants no request.
+  test("with a keyboard the options screen offers the page's display rows: FRAME STATS is F3's switch", async () => {
+    const { page, problems } = await tab(desktop);
+    const click = async (name) => {
+      const rect = await rectOf(page, name);
+      assert.ok(rect, `${name} is on the screen`);
+      await page.mouse.click(rect.x + rect.width / 2, rect.y + rect.height / 2);
+      await afterFrames(page, 3);
+    };
+    const statistics = (state) => object(state, "SwitchStatisticsLabel").components.find((c) => c.type === "Text").text;
+    const debugLines = (state) => state.log.lines.filter((line) => line.text.startsWith("Debug drawing"));
+    try {
+      await openGame(page, server.address);
+      await click("ButtonOptions");
+      let state = await waitForState(page, (s) => object(s, "SwitchStatistics"), "the options screen");
+      for (const [name, shown] of [
+        ["SwitchAdverts", true],
+        ["SwitchFullscreen", true],
+        ["SwitchStatistics", true],
+        ["SwitchWindowSize", false],
+        ["SwitchVsync", false],
+      ]) {
+        assert.equal(object(state, name)?.active, shown, `${name} ${shown ? "shown" : "hidden"} in a page`);
+      }
+      assert.equal(statistics(state), "FRAME STATS: OFF");
+
+      await click("SwitchStatistics");
+      state = await dumpState(page);
+      assert.equal(statistics(state), "FRAME STATS: ON");
+      assert.equal(state.settings["desktop.statistics"]?.value, 1, "stored as the desktop stores it");
+      // F3 turns off what the row turned on, and the row then reads that: one switch, not two.
+      await page.keyboard.press("F3");
+      await afterFrames(page, 3);
+      state = await dumpState(page);
+      assert.deepEqual(
+        debugLines(state).map((line) => line.text),
+        ["Debug drawing off"],
+      );
+      assert.equal(state.settings["desktop.statistics"], undefined);
+      await click("SwitchStatistics");
+      assert.equal(statistics(await dumpState(page)), "FRAME STATS: ON");
+      await page.keyboard.press("F3");
+      await afterFrames(page, 3);
+      assert.deepEqual(
+        debugLines(await dumpState(page)).map((line) => line.text),
+        ["Debug drawing off", "Debug drawing off"],
+      );
+      // Headless, whether the browser grants it is not the game's to check; the press must not fail.
+      await click("SwitchFullscreen");
+      assert.deepEqual(problems, []);
+    } finally {
+      await closeTab();
+    }
+  });
+
   test("a recording saved from the page replays headless to the same state", async () => {
     const { page, problems } = await tab(desktop);
     const folder = mkdtempSync(join(tmpdir(), "lanefire-web-"));
@@ -237,7 +292,7 @@ describe("the page", () => {
     }
   });
 
-  test("the simulated banner goes up as on the desktop, and ads=off keeps it down", async () => {
+  test("the simulated advertisements are drawn as on the desktop, and ads=off turns them off", async () => {
     for (const [query, shown] of [
       ["scene=GameScreen", true],
       ["scene=GameScreen&ads=off", false],
@@ -245,8 +300,13 @@ describe("the page", () => {
       const { page, problems } = await tab(desktop);
       try {
         await openGame(page, server.address, query);
-        // The service takes half a second to start; the banner goes up as it has.
-        const state = await waitForState(page, (s) => s.frame >= 60, "a second of the game");
+        // The game asks for the banner at its first poll after the service's set-up, which in real frame
+        // times may be a poll later than in the headless game's: the answer is read once it has asked.
+        const state = await waitForState(
+          page,
+          (s) => s.ads.requests.some((r) => r.operation === "show banner"),
+          "the game asking for its banner",
+        );
         assert.equal(Boolean(state.ads.banner?.visible), shown, `the banner with ?${query}`);
         assert.deepEqual(problems, []);
       } finally {

@@ -24,8 +24,14 @@ class DisplaySettings {
   static constexpr int kDefaultWidth = 1280;
   static constexpr int kDefaultHeight = 720;
 
+  enum class Setting { Fullscreen, WindowSize, Vsync, FrameStatistics };
+
   virtual ~DisplaySettings() = default;
 
+  // Whether the setting means anything where this display is (a page has no window size of its own and
+  // no vsync); the options screen hides the row of one that does not. What is not offered is still read
+  // and set harmlessly.
+  virtual bool offers(Setting /*setting*/) const { return true; }
   virtual bool fullscreen() const = 0;
   virtual void setFullscreen(bool on) = 0;
   virtual int windowWidth() const = 0;
