@@ -292,7 +292,7 @@ describe("the page", () => {
     }
   });
 
-  test("the simulated advertisements are drawn as on the desktop, and ads=off turns them off", async () => {
+  test("the simulated banner goes up as on the desktop, and ads=off keeps it down", async () => {
     for (const [query, shown] of [
       ["scene=GameScreen", true],
       ["scene=GameScreen&ads=off", false],
