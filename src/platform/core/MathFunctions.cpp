@@ -423,7 +423,7 @@ double arcCosine(double x) {
 }  // namespace
 
 // The C library's names. No header declares them here: <math.h> would be included for nothing but
-// declarations whose exception specifications differ between glibc and musl.
+// declarations that glibc marks noexcept and musl does not, which would clash with these definitions.
 extern "C" {
 
 float sinf(float x) { return static_cast<float>(sine<double>(x)); }
