@@ -183,7 +183,7 @@ void BM_GameFrame(benchmark::State& state) {
       while (SDL_PollEvent(&event) != 0) {
       }
       engine.frame(1.0 / 60.0);
-      renderer.draw(engine, ads, window.drawableSize(), false);
+      renderer.draw(engine, ads, window.drawableSize(), false, 1.0 / 60.0);
       if (state.range(0) != 0) {
         window.swap();
       } else {

@@ -13,17 +13,9 @@
 #include <string>
 #include <string_view>
 
-namespace {
+#include "support/UlpError.hpp"
 
-template <typename T>
-double ulpError(T got, long double exact) {
-  long double magnitude = std::fabs(exact);
-  T rounded = static_cast<T>(magnitude);
-  T below = static_cast<long double>(rounded) > magnitude ? std::nextafter(rounded, T(0)) : rounded;
-  long double ulp = static_cast<long double>(std::nextafter(below, std::numeric_limits<T>::infinity())) - below;
-  if (below == 0) ulp = std::numeric_limits<T>::denorm_min();
-  return static_cast<double>(std::fabs(static_cast<long double>(got) - exact) / ulp);
-}
+namespace {
 
 template <typename T>
 bool sameBits(T a, T b) {

@@ -20,7 +20,6 @@
 
 #include "autopilot/AutoPilot.hpp"
 #include "desktop/DesktopDisplay.hpp"
-#include "desktop/DesktopInputFeed.hpp"
 #include "desktop/DisplayEnvironment.hpp"
 #include "desktop/ResidentPages.hpp"
 #include "desktop/Screenshot.hpp"
@@ -35,6 +34,7 @@
 #include "render/FontSet.hpp"
 #include "render/FrameRenderer.hpp"
 #include "render/OpenAlOutput.hpp"
+#include "render/WindowInputFeed.hpp"
 #include "session/EngineSetup.hpp"
 #include "session/FrameStatistics.hpp"
 #include "session/GameTypes.hpp"
@@ -161,7 +161,7 @@ class DesktopGame {
   std::optional<TimelineRecorder> recorder_;
   std::unique_ptr<OpenAlOutput> audio_;
   std::unique_ptr<SpawnAddressOpener> opener_;
-  std::unique_ptr<DesktopInputFeed> feed_;
+  std::unique_ptr<WindowInputFeed> feed_;
   // With --autoplay: the bot, after the window's feed in the one input-feed place of the frame.
   std::unique_ptr<AutoPilot> autopilot_;
   InputFeedChain feeds_;
@@ -245,16 +245,7 @@ void DesktopGame::pollEvents() {
 }
 
 void DesktopGame::drawFrame() {
-  std::string statistics;
-  const bool debug = display_->frameStatistics();
-  if (debug) {
-    char text[160];
-    std::snprintf(text, sizeof text, "%.0f fps  %.2f ms  %zu shapes  frame %lld", 1.0 / averageFrame_,
-                  averageFrame_ * 1000.0, renderer_->drawnShapes(),
-                  static_cast<long long>(engine_->world().clock().frame()));
-    statistics = text;
-  }
-  renderer_->draw(*engine_, *presenter_, window_->drawableSize(), debug, statistics);
+  renderer_->draw(*engine_, *presenter_, window_->drawableSize(), display_->frameStatistics(), averageFrame_);
 }
 
 std::optional<int> DesktopGame::checkStart(const EngineSetup& setup) {
@@ -293,7 +284,7 @@ std::optional<int> DesktopGame::buildEngine(EngineOptions options) {
   // With --verbose the sound libraries' own messages about a missing device are shown as well.
   audio_ = std::make_unique<OpenAlOutput>(log_, commandLine_.verbose);
   opener_ = std::make_unique<SpawnAddressOpener>(log_);
-  feed_ = std::make_unique<DesktopInputFeed>(recorder_ ? &*recorder_ : nullptr);
+  feed_ = std::make_unique<WindowInputFeed>(recorder_ ? &*recorder_ : nullptr);
   options.audioOutput = audio_.get();
   // A state dump lists the sounds played, as the headless runner's does.
   options.recordAudio = commandLine_.dumpStateFile.has_value();

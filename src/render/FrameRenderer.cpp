@@ -6,6 +6,7 @@
 #endif
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/scene/Engine.hpp"
 #include "render/AdPresenter.hpp"
@@ -46,17 +47,23 @@ LaidOutText FrameRenderer::layOutStatistics(const FontSet& fonts, const std::str
 }
 
 void FrameRenderer::draw(Engine& engine, const AdPresenter& ads, PixelSize pixels, bool debug,
-                         const std::string& statistics) {
+                         double averageFrameSeconds) {
   std::vector<DebugLines::Line> lines;
   if (debug) lines = engine.debugLines().lines();
   SceneView view = scene_.draw(engine.world().objects(), pixels, lines);
+  char statistics[160] = "";
+  if (debug) {
+    std::snprintf(statistics, sizeof statistics, "%.0f fps  %.2f ms  %zu shapes  frame %lld", 1.0 / averageFrameSeconds,
+                  averageFrameSeconds * 1000.0, scene_.drawnShapes(),
+                  static_cast<long long>(engine.world().clock().frame()));
+  }
 
   ReferenceFrame frame(pixels);
   painter_.beginFrame();
   batch_.begin(pixels);
   interface_.draw(engine.interface(), engine.input(), engine.toasts(), view, scene_.worldLabels(), frame);
   ads.draw(batch_, painter_, frame);
-  if (debug && !statistics.empty()) painter_.drawLaidOut(layOutStatistics(painter_.fonts(), statistics, frame));
+  if (debug) painter_.drawLaidOut(layOutStatistics(painter_.fonts(), statistics, frame));
   batch_.end();
 }
 

@@ -25,7 +25,8 @@ class FrameRenderer {
  public:
   explicit FrameRenderer(const FontSet& fonts);
 
-  void draw(Engine& engine, const AdPresenter& ads, PixelSize pixels, bool debug, const std::string& statistics = {});
+  // With debug drawing on, the statistics line shows the front end's running average of its frame time.
+  void draw(Engine& engine, const AdPresenter& ads, PixelSize pixels, bool debug, double averageFrameSeconds);
 
   // Where the line of frame statistics goes on a window of the frame's size.
   static LaidOutText layOutStatistics(const FontSet& fonts, const std::string& statistics, const ReferenceFrame& frame);

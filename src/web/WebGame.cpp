@@ -174,16 +174,7 @@ platform::PixelSize WebGame::fitCanvas() {
 }
 
 void WebGame::draw(platform::PixelSize pixels) {
-  std::string statistics;
-  const bool debug = display_->frameStatistics();
-  if (debug) {
-    char text[160];
-    std::snprintf(text, sizeof text, "%.0f fps  %.2f ms  %zu shapes  frame %lld", 1.0 / averageFrame_,
-                  averageFrame_ * 1000.0, renderer_->drawnShapes(),
-                  static_cast<long long>(engine_->world().clock().frame()));
-    statistics = text;
-  }
-  renderer_->draw(*engine_, *presenter_, pixels, debug, statistics);
+  renderer_->draw(*engine_, *presenter_, pixels, display_->frameStatistics(), averageFrame_);
 }
 
 bool WebGame::frame(double seconds) {

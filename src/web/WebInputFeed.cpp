@@ -11,7 +11,6 @@
 #include "platform/services/DisplaySettings.hpp"
 #include "render/AdPresenter.hpp"
 #include "render/ReferenceFrame.hpp"
-#include "session/TimelineRecorder.hpp"
 #include "web/WebKeyCodes.hpp"
 
 namespace platform {
@@ -49,7 +48,7 @@ float padAxis(double value) { return std::clamp(static_cast<float>(value), -1.0f
 
 }  // namespace
 
-WebInputFeed::WebInputFeed(Log& log, TimelineRecorder* recorder) : log_(&log), recorder_(recorder) {}
+WebInputFeed::WebInputFeed(Log& log, TimelineRecorder* recorder) : WindowInputFeed(recorder), log_(&log) {}
 
 WebInputFeed::~WebInputFeed() {
   emscripten_set_keydown_callback(kWindow, nullptr, true, nullptr);
@@ -68,8 +67,7 @@ WebInputFeed::~WebInputFeed() {
 }
 
 void WebInputFeed::attach(Engine& engine, AdPresenter& presenter, DisplaySettings& display) {
-  engine_ = &engine;
-  presenter_ = &presenter;
+  WindowInputFeed::attach(engine, presenter);
   display_ = &display;
 }
 
@@ -93,8 +91,8 @@ void WebInputFeed::listen(std::function<void()> onTouch) {
 }
 
 void WebInputFeed::post(InputEvent event) {
-  if (engine_ == nullptr) return;
-  if (!presenter_->handle(event)) engine_->input().post(std::move(event));
+  if (engine() == nullptr) return;
+  if (!presenter()->handle(event)) engine()->input().post(std::move(event));
 }
 
 void WebInputFeed::pointerAt(long clientX, long clientY) {
@@ -190,10 +188,10 @@ void WebInputFeed::focusMayHaveChanged(bool wasFocused) {
   const bool now = focused();
   if (now == wasFocused) return;
   log_->info(now ? "Window has the focus" : "Window lost the focus");
-  focusChanges_.push_back(now);
-  if (!now && engine_ != nullptr) {
+  focusChanged(now);
+  if (!now && engine() != nullptr) {
     // Keys held when the focus went will never be seen going up.
-    engine_->input().post(InputEvent::releaseAll());
+    engine()->input().post(InputEvent::releaseAll());
     finger_.reset();
   }
 }
@@ -253,25 +251,6 @@ void WebInputFeed::pollGamepads() {
     }
   }
   for (InputEvent& event : padEvents_) post(std::move(event));
-}
-
-void WebInputFeed::sampleInput() {
-  if (engine_ == nullptr) return;
-  std::vector<bool> changes;
-  changes.swap(focusChanges_);
-  for (bool focused : changes) {
-    engine_->world().objects().broadcastFocus(focused);
-    if (recorder_ != nullptr) recorder_->recordFocus(engine_->world().clock().frame(), focused);
-  }
-}
-
-void WebInputFeed::standStill(double /*realSeconds*/) {
-  if (engine_ == nullptr) return;
-  if (std::optional<ShowResult> outcome = presenter_->takeOutcome()) {
-    if (engine_->ads().completeShow(*outcome) && recorder_ != nullptr) {
-      recorder_->recordAdOutcome(engine_->world().clock().frame(), *outcome);
-    }
-  }
 }
 
 }  // namespace platform

@@ -6,9 +6,9 @@
 #include <optional>
 #include <vector>
 
-#include "platform/core/WorldSystem.hpp"
 #include "platform/input/InputEvent.hpp"
 #include "render/CombinedGamepad.hpp"
+#include "render/WindowInputFeed.hpp"
 
 class TimelineRecorder;
 
@@ -36,8 +36,8 @@ class Log;
 //   everything held is let go and the behaviours are told at the input phase (and the recorder, if any).
 // Device events go through the advertisement overlay first; what it does not take goes to Input's queue.
 // At the fixed point of the frame the feed does what the desktop's does: focus changes and the overlay's
-// outcome (see DesktopInputFeed).
-class WebInputFeed final : public WorldSystem {
+// outcome (WindowInputFeed).
+class WebInputFeed final : public WindowInputFeed {
  public:
   static constexpr const char* kCanvas = "#canvas";
 
@@ -54,9 +54,6 @@ class WebInputFeed final : public WorldSystem {
 
   bool focused() const { return windowFocused_ && visible_; }
 
-  void standStill(double realSeconds) override;
-  void sampleInput() override;
-
  private:
   static EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* event, void* self);
   static EM_BOOL onMouse(int type, const EmscriptenMouseEvent* event, void* self);
@@ -70,12 +67,8 @@ class WebInputFeed final : public WorldSystem {
   void focusMayHaveChanged(bool wasFocused);
 
   Log* log_;
-  TimelineRecorder* recorder_;
-  Engine* engine_ = nullptr;
-  AdPresenter* presenter_ = nullptr;
   DisplaySettings* display_ = nullptr;
   std::function<void()> onTouch_;
-  std::vector<bool> focusChanges_;
   bool windowFocused_ = true;
   bool visible_ = true;
   std::optional<long> finger_;

@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "DesktopSupport.hpp"
-#include "desktop/DesktopInputFeed.hpp"
 #include "gameplay/ZibGameController.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/TypeInfo.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/services/SimulatedAdService.hpp"
 #include "render/AdPresenter.hpp"
+#include "render/WindowInputFeed.hpp"
 #include "session/GameTypes.hpp"
 #include "session/TimelineRecorder.hpp"
 
@@ -57,7 +57,7 @@ class DesktopEngineTest : public ::testing::Test {
     registerGameTypes(types_);
     types_.add<FocusJournal>();
     recorder_ = std::make_unique<TimelineRecorder>(folder_.file("timeline.json"));
-    feed_ = std::make_unique<platform::DesktopInputFeed>(recorder_.get());
+    feed_ = std::make_unique<platform::WindowInputFeed>(recorder_.get());
     platform::EngineOptions options;
     options.dataDir = data().string();
     options.inputFeed = feed_.get();
@@ -97,7 +97,7 @@ class DesktopEngineTest : public ::testing::Test {
   platform::LogCapture capture_;
   platform::TypeRegistry types_;
   std::unique_ptr<TimelineRecorder> recorder_;
-  std::unique_ptr<platform::DesktopInputFeed> feed_;
+  std::unique_ptr<platform::WindowInputFeed> feed_;
   std::unique_ptr<platform::Engine> engine_;
   std::unique_ptr<platform::AdPresenter> presenter_;
 };

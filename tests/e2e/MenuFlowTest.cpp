@@ -2,68 +2,26 @@
 // shows from the store, the Android back-key path through the rate-us screen to a two-press exit, the one
 // music object that plays on across scenes, and the sound toggle kept across restarts of the program.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/core/Log.hpp"
 #include "platform/services/SettingsStore.hpp"
-#include "support/RunProgram.hpp"
+#include "support/ShippedGameTest.hpp"
 
 namespace {
 
 using Json = nlohmann::json;
 namespace fs = std::filesystem;
 
-// A settings file and scratch files of one test, removed afterwards.
-class MenuFlowTest : public ::testing::Test {
+class MenuFlowTest : public testsupport::ShippedGameTest {
  protected:
-  MenuFlowTest() {
-    static int counter = 0;
-    folder_ = fs::path(::testing::TempDir()) /
-              ("lanefire-menu-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  ~MenuFlowTest() override { fs::remove_all(folder_); }
-
-  std::string settings() const { return (folder_ / "settings.sqlite3").string(); }
-
-  // Runs the game on the shipped data and returns the state dump; `timeline` is the --input file's text.
-  Json run(const std::vector<std::string>& options, const std::string& timeline = "[]") {
-    const std::string input = (folder_ / "timeline.json").string();
-    const std::string dump = (folder_ / "dump.json").string();
-    std::ofstream(input) << timeline;
-    fs::remove(dump);
-    std::vector<std::string> arguments{"--headless", "--data", LANEFIRE_DATA_DIR, "--settings", settings(),
-                                       "--input",    input,    "--dump-state",    dump};
-    arguments.insert(arguments.end(), options.begin(), options.end());
-    testsupport::ProgramResult result = testsupport::runProgram(arguments);
-    EXPECT_EQ(result.status, 0) << result.output;
-    std::ifstream in(dump);
-    std::stringstream text;
-    text << in.rdbuf();
-    Json state = Json::parse(text.str(), nullptr, false);
-    EXPECT_FALSE(state.is_discarded()) << result.output;
-    return state;
-  }
-
-  // The first component of `type` on the object named `object`, or null.
-  static Json component(const Json& state, const std::string& object, const std::string& type) {
-    for (const Json& candidate : state["objects"]) {
-      if (candidate["name"] != object) continue;
-      for (const Json& part : candidate["components"]) {
-        if (part["type"] == type) return part;
-      }
-    }
-    return nullptr;
-  }
+  MenuFlowTest() : ShippedGameTest("menu") {}
 
   static std::vector<Json> playsOf(const Json& state, const std::string& clip) {
     std::vector<Json> plays;
@@ -79,9 +37,6 @@ class MenuFlowTest : public ::testing::Test {
     std::ifstream in(fs::path(LANEFIRE_DATA_DIR) / "app.json");
     return Json::parse(in)[setting].get<std::string>();
   }
-
- private:
-  fs::path folder_;
 };
 
 struct StoredProgress {

@@ -2,64 +2,32 @@
 // paused game and closed by Escape, the gamepad's B or its BACK button, and its volume rows reaching the
 // audio players and the settings store, the MUSIC and SOUND switches muting over the stored level.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/input/InputCodes.hpp"
-#include "support/RunProgram.hpp"
+#include "support/ShippedGameTest.hpp"
 
 namespace {
 
 using Json = nlohmann::json;
 namespace fs = std::filesystem;
 
-class OptionsScreenTest : public ::testing::Test {
+class OptionsScreenTest : public testsupport::ShippedGameTest {
  protected:
-  OptionsScreenTest() {
-    static int counter = 0;
-    folder_ = fs::path(::testing::TempDir()) /
-              ("lanefire-options-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  ~OptionsScreenTest() override { fs::remove_all(folder_); }
+  OptionsScreenTest() : ShippedGameTest("options") {}
 
+  // Every run here is one the game should take without a warning.
   Json run(const std::vector<std::string>& options, const std::string& timeline) {
-    const std::string input = (folder_ / "timeline.json").string();
-    const std::string dump = (folder_ / "dump.json").string();
-    std::ofstream(input) << timeline;
-    fs::remove(dump);
-    std::vector<std::string> arguments{
-        "--headless", "--data", LANEFIRE_DATA_DIR, "--settings", (folder_ / "settings.sqlite3").string(),
-        "--input",    input,    "--dump-state",    dump};
-    arguments.insert(arguments.end(), options.begin(), options.end());
-    testsupport::ProgramResult result = testsupport::runProgram(arguments);
-    EXPECT_EQ(result.status, 0) << result.output;
-    std::ifstream in(dump);
-    std::stringstream text;
-    text << in.rdbuf();
-    Json state = Json::parse(text.str(), nullptr, false);
-    EXPECT_FALSE(state.is_discarded()) << result.output;
+    Json state = ShippedGameTest::run(options, timeline);
     EXPECT_EQ(state["log"]["error"], 0) << state["log"];
     EXPECT_EQ(state["log"]["warning"], 0) << state["log"];
     return state;
   }
 
-  static Json component(const Json& state, const std::string& object, const std::string& type) {
-    for (const Json& candidate : state["objects"]) {
-      if (candidate["name"] != object) continue;
-      for (const Json& part : candidate["components"]) {
-        if (part["type"] == type) return part;
-      }
-    }
-    return nullptr;
-  }
   static bool has(const Json& state, const std::string& object) {
     for (const Json& candidate : state["objects"]) {
       if (candidate["name"] == object) return true;
@@ -74,8 +42,6 @@ class OptionsScreenTest : public ::testing::Test {
   }
   static Json setting(float value) { return Json{{"type", "float"}, {"value", value}}; }
   static Json level(int value) { return Json{{"type", "int"}, {"value", value}}; }
-
-  fs::path folder_;
 };
 
 // Each way out, from the menu and from the paused game. After closing, Submit presses OPTIONS again: the
@@ -193,12 +159,12 @@ TEST_F(OptionsScreenTest, SwitchesBelowTakeUpWhatTheOptionsScreenChanged) {
     const std::string changed = std::string(game ? R"([{"frame": 2, "press": "ButtonPause"}, )" : "[") +
                                 R"({"frame": 4, "press": "ButtonOptions"}, {"frame": 6, "press": ")" +
                                 test.optionsControl + R"("}, {"frame": 8, "press": "ButtonOptionsBack"})";
-    fs::remove(folder_ / "settings.sqlite3");
+    fs::remove(settings());
     Json closed = run({"--scene", test.scene, "--frames", "10"}, changed + "]");
     EXPECT_EQ(closed["settings"][test.key], setting(0.0f));
     EXPECT_FLOAT_EQ(component(closed, test.switchBelow, "Image")["color"][3].get<float>(), 0.5f);
 
-    fs::remove(folder_ / "settings.sqlite3");
+    fs::remove(settings());
     Json toggled = run({"--scene", test.scene, "--frames", "12"},
                        changed + R"(, {"frame": 10, "press": ")" + test.switchBelow + R"("}])");
     EXPECT_EQ(toggled["settings"][test.key], setting(1.0f));

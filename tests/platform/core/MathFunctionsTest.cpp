@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "support/UlpError.hpp"
+
 namespace {
 
 constexpr float kFloatMax = std::numeric_limits<float>::max();
@@ -19,18 +21,6 @@ constexpr double kDoubleMax = std::numeric_limits<double>::max();
 constexpr double kDoubleTiny = std::numeric_limits<double>::denorm_min();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
-
-// The distance from got to the exact value, in units in the last place of the floating type T at the exact
-// value (the smaller unit just below a power of two).
-template <typename T>
-double ulpError(T got, long double exact) {
-  long double magnitude = std::fabs(exact);
-  T rounded = static_cast<T>(magnitude);
-  T below = static_cast<long double>(rounded) > magnitude ? std::nextafter(rounded, T(0)) : rounded;
-  long double ulp = static_cast<long double>(std::nextafter(below, std::numeric_limits<T>::infinity())) - below;
-  if (below == 0) ulp = std::numeric_limits<T>::denorm_min();
-  return static_cast<double>(std::fabs(static_cast<long double>(got) - exact) / ulp);
-}
 
 // Floats near k * pi/2, the arguments whose reduction cancels the most, and their neighbours.
 std::vector<float> floatArguments() {

@@ -1,4 +1,4 @@
-#include "desktop/DesktopInputFeed.hpp"
+#include "render/WindowInputFeed.hpp"
 
 #include "platform/scene/Engine.hpp"
 #include "render/AdPresenter.hpp"
@@ -6,7 +6,7 @@
 
 namespace platform {
 
-void DesktopInputFeed::sampleInput() {
+void WindowInputFeed::sampleInput() {
   if (engine_ == nullptr) return;
   std::vector<bool> changes;
   changes.swap(focusChanges_);
@@ -16,7 +16,7 @@ void DesktopInputFeed::sampleInput() {
   }
 }
 
-void DesktopInputFeed::standStill(double /*realSeconds*/) {
+void WindowInputFeed::standStill(double /*realSeconds*/) {
   if (engine_ == nullptr) return;
   if (std::optional<ShowResult> outcome = presenter_->takeOutcome()) {
     if (engine_->ads().completeShow(*outcome) && recorder_ != nullptr) {
