@@ -1,16 +1,14 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/RunProgram.hpp"
+#include "support/TestFolder.hpp"
 
 namespace testsupport {
 
@@ -20,32 +18,22 @@ class ShippedGameTest : public ::testing::Test {
  protected:
   using Json = nlohmann::json;
 
-  explicit ShippedGameTest(const std::string& name) {
-    static int counter = 0;
-    folder_ = std::filesystem::path(::testing::TempDir()) /
-              ("lanefire-" + name + "-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-  }
-  ~ShippedGameTest() override { std::filesystem::remove_all(folder_); }
+  explicit ShippedGameTest(const std::string& name) : folder_(name) {}
 
-  std::string settings() const { return (folder_ / "settings.sqlite3").string(); }
+  std::string settings() const { return folder_.file("settings.sqlite3"); }
 
   // Runs the game and returns the state dump; `timeline` is the --input file's text.
   Json run(const std::vector<std::string>& options, const std::string& timeline = "[]") {
-    const std::string input = (folder_ / "timeline.json").string();
-    const std::string dump = (folder_ / "dump.json").string();
-    std::ofstream(input) << timeline;
+    const std::string input = folder_.file("timeline.json");
+    const std::string dump = folder_.file("dump.json");
+    folder_.write("timeline.json", timeline);
     std::filesystem::remove(dump);
     std::vector<std::string> arguments{"--headless", "--data", LANEFIRE_DATA_DIR, "--settings", settings(),
                                        "--input",    input,    "--dump-state",    dump};
     arguments.insert(arguments.end(), options.begin(), options.end());
     ProgramResult result = runProgram(arguments);
     EXPECT_EQ(result.status, 0) << result.output;
-    std::ifstream in(dump);
-    std::stringstream text;
-    text << in.rdbuf();
-    Json state = Json::parse(text.str(), nullptr, false);
+    Json state = Json::parse(readText(dump), nullptr, false);
     EXPECT_FALSE(state.is_discarded()) << result.output;
     return state;
   }
@@ -62,7 +50,7 @@ class ShippedGameTest : public ::testing::Test {
   }
 
  private:
-  std::filesystem::path folder_;
+  TestFolder folder_;
 };
 
 }  // namespace testsupport
