@@ -3,12 +3,13 @@
 #include "desktop/SdlWindow.hpp"
 #include "platform/core/ObjectRegistry.hpp"
 #include "platform/services/SettingsStore.hpp"
+#include "platform/services/StoredDisplaySettings.hpp"
 
 namespace platform {
 
 DesktopDisplay::DesktopDisplay(ObjectRegistry& objects, SdlWindow& window, SettingsStore& settings)
     : objects_(&objects), window_(&window), settings_(&settings) {
-  statistics_ = settings.getInt(kStatisticsKey, 0) != 0;
+  statistics_ = StoredDisplaySettings(settings).frameStatistics();
   objects_->provide<DisplaySettings>(this);
 }
 
@@ -35,8 +36,7 @@ void DesktopDisplay::setVsync(bool on) { window_->setVsync(on); }
 void DesktopDisplay::setFrameStatistics(bool on) {
   statistics_ = on;
   // Off is the key's absence, so F3 pressed twice leaves the store as it was.
-  if (on && !settings_->hasKey(kStatisticsKey)) settings_->setInt(kStatisticsKey, 1);
-  if (!on && settings_->hasKey(kStatisticsKey)) settings_->deleteKey(kStatisticsKey);
+  StoredDisplaySettings(*settings_).setFrameStatistics(on);
 }
 
 }  // namespace platform

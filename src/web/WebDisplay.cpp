@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "platform/core/ObjectRegistry.hpp"
-#include "platform/services/SettingsStore.hpp"
+#include "platform/services/StoredDisplaySettings.hpp"
 
 namespace platform {
 
@@ -63,7 +63,7 @@ int pageSide(bool width) {
 }  // namespace
 
 WebDisplay::WebDisplay(ObjectRegistry& objects, SettingsStore& settings) : objects_(&objects), settings_(&settings) {
-  statistics_ = settings.getInt(kStatisticsKey, 0) != 0;
+  statistics_ = StoredDisplaySettings(settings).frameStatistics();
   objects_->provide<DisplaySettings>(this);
 }
 
@@ -85,9 +85,8 @@ int WebDisplay::windowHeight() const { return pageSide(false); }
 
 void WebDisplay::setFrameStatistics(bool on) {
   statistics_ = on;
-  // Off is the key's absence, as the desktop keeps it.
-  if (on && !settings_->hasKey(kStatisticsKey)) settings_->setInt(kStatisticsKey, 1);
-  if (!on && settings_->hasKey(kStatisticsKey)) settings_->deleteKey(kStatisticsKey);
+  // Off is the key's absence, so F3 pressed twice leaves the store as it was.
+  StoredDisplaySettings(*settings_).setFrameStatistics(on);
 }
 
 }  // namespace platform
