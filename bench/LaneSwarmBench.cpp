@@ -721,6 +721,74 @@ void BM_LaneSwarmFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_LaneSwarmFrame)->Arg(100)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+// The floor under any engine that keeps each enemy as an object of its own, as the game's behaviours need:
+// every frame each enemy's update moves its own transform, and a broadphase needs each moved box. Here that
+// is all there is (no shots, contacts, messages, cloning or removal), with objects, transforms and boxes in
+// arrays in pass order, the best case for the cache. The engine's frame cannot cost less than this, so this
+// case's time over the limit's is the least ratio the engine can reach.
+//   how 0: the update through the base class, as an engine calls every behaviour
+//   how 1: the update called on the enemy's own type, as a per-type pass would (the call inlined)
+//   how 2: the per-type pass, then each enemy's box written from its transform
+struct FloorTransform {
+  platform::Vec3 position{0.0f};
+  platform::Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
+struct FloorBox {
+  platform::Vec3 min{0.0f};
+  platform::Vec3 max{0.0f};
+};
+class FloorBehaviour {
+ public:
+  FloorBehaviour() = default;
+  FloorBehaviour(const FloorBehaviour&) = delete;
+  FloorBehaviour& operator=(const FloorBehaviour&) = delete;
+  virtual ~FloorBehaviour() = default;
+  virtual void update(float deltaTime) = 0;
+  FloorTransform* transform = nullptr;
+};
+class FloorEnemy final : public FloorBehaviour {
+ public:
+  void update(float deltaTime) override { transform->position.z -= speed * deltaTime; }
+  float speed = 2.0f;
+};
+
+void BM_ObjectFloor(benchmark::State& state) {
+  const auto n = static_cast<std::size_t>(state.range(0));
+  const std::int64_t how = state.range(1);
+  std::vector<FloorTransform> transforms(n);
+  std::vector<FloorEnemy> enemies(n);
+  std::vector<FloorBehaviour*> behaviours(n);
+  std::vector<FloorBox> boxes(n);
+  std::uint32_t rng = kSeed;
+  for (std::size_t i = 0; i < n; ++i) {
+    rng = rng * 1664525u + 1013904223u;
+    const auto lane = static_cast<float>((rng >> 16) % 5);
+    rng = rng * 1664525u + 1013904223u;
+    const auto z = static_cast<float>(static_cast<double>(rng >> 8) / 16777216.0 * kLaneLength);
+    transforms[i].position = platform::Vec3(-4.0f + 2.0f * lane, 0.0f, z);
+    enemies[i].transform = &transforms[i];
+    behaviours[i] = &enemies[i];
+  }
+  const auto deltaTime = static_cast<float>(kFrameSeconds);
+  const platform::Vec3 half(0.5f);
+  for (auto _ : state) {
+    if (how == 0) {
+      for (FloorBehaviour* behaviour : behaviours) behaviour->update(deltaTime);
+    } else {
+      for (FloorEnemy& enemy : enemies) enemy.update(deltaTime);
+    }
+    if (how == 2) {
+      for (std::size_t i = 0; i < n; ++i) boxes[i] = {transforms[i].position - half, transforms[i].position + half};
+    }
+    benchmark::ClobberMemory();
+  }
+  benchmark::DoNotOptimize(boxes.data());
+}
+BENCHMARK(BM_ObjectFloor)
+    ->ArgsProduct({{100, 1000, 5000, 10000}, {0, 1, 2}})
+    ->ArgNames({"n", "how"})
+    ->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
