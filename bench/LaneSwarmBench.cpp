@@ -58,6 +58,18 @@ constexpr float kLaneLength = 40.0f;
 constexpr double kVolleyPeriod = 0.2;
 constexpr std::uint32_t kSeed = 12345;
 
+// The workload's random sequence: a 32-bit LCG with its constants, exactly reproducible, so the engine, the
+// limit and the floor place and replace enemies alike.
+struct LaneRandom {
+  std::uint32_t state = kSeed;
+  std::uint32_t nextU32() {
+    state = state * 1664525u + 1013904223u;
+    return state;
+  }
+  int lane() { return static_cast<int>((nextU32() >> 16) % 5); }
+  double unit() { return static_cast<double>(nextU32() >> 8) / 16777216.0; }
+};
+
 class LaneHarness;
 
 // The object tagged "GameController": three counters, reached only by name.
@@ -150,7 +162,7 @@ class LaneHarness final : public platform::Behaviour {
   platform::TemplateRef shot;
   platform::Ref<platform::GameObject> controller;
 
-  std::uint32_t rng = kSeed;
+  LaneRandom random;
   int frame = 0;
   double gameTime = 0.0;
   double nextVolley = 0.0;
@@ -166,18 +178,10 @@ class LaneHarness final : public platform::Behaviour {
   // they time.
   bool endless = false;
 
-  // 32-bit LCG with the workload's constants, exactly reproducible.
-  std::uint32_t nextU32() {
-    rng = rng * 1664525u + 1013904223u;
-    return rng;
-  }
-  int lane() { return static_cast<int>((nextU32() >> 16) % 5); }
-  double unit() { return static_cast<double>(nextU32() >> 8) / 16777216.0; }
-
   void awake() override {
     for (int i = 0; i < enemies; ++i) {
-      int l = lane();
-      auto z = static_cast<float>(unit() * kLaneLength);
+      int l = random.lane();
+      auto z = static_cast<float>(random.unit() * kLaneLength);
       addEnemy(l, z);
     }
   }
@@ -189,7 +193,7 @@ class LaneHarness final : public platform::Behaviour {
     ++enemiesAlive;
     ++total.enemiesSpawned;
   }
-  void respawnEnemy() { addEnemy(lane(), kLaneLength); }
+  void respawnEnemy() { addEnemy(random.lane(), kLaneLength); }
   void enemyGone(bool killed) {
     --enemiesAlive;
     if (!killed) ++total.enemiesEscaped;
@@ -429,8 +433,8 @@ class LaneLimit {
   RunResult run() {
     auto started = std::chrono::steady_clock::now();
     for (int i = 0; i < enemies_; ++i) {
-      int l = lane();
-      auto z = static_cast<float>(unit() * kLaneLength);
+      int l = random_.lane();
+      auto z = static_cast<float>(random_.unit() * kLaneLength);
       addEnemy(l, z);
     }
     // Scene objects are all made before the first frame: one sort puts each lane in order.
@@ -518,13 +522,6 @@ class LaneLimit {
   // The box's half length along the lane and the sphere's radius.
   static constexpr float kReach = 0.5f + 0.2f;
 
-  std::uint32_t nextU32() {
-    rng_ = rng_ * 1664525u + 1013904223u;
-    return rng_;
-  }
-  int lane() { return static_cast<int>((nextU32() >> 16) % 5); }
-  double unit() { return static_cast<double>(nextU32() >> 8) / 16777216.0; }
-
   void addEnemy(int l, float z) {
     lanes_[l].z.push_back(z);
     lanes_[l].id.push_back(nextId_++);
@@ -581,7 +578,7 @@ class LaneLimit {
       ++totals_.shotsHit;
       --enemiesAlive_;
       --movers[hit.lane];
-      addEnemy(lane(), kLaneLength);
+      addEnemy(random_.lane(), kLaneLength);
     }
     for (Lane& lane : lanes_) {
       std::size_t write = lane.begin;
@@ -639,7 +636,7 @@ class LaneLimit {
     for (std::size_t i = 0; i < escaped_.size(); ++i) {
       --enemiesAlive_;
       ++totals_.enemiesEscaped;
-      addEnemy(lane(), kLaneLength);
+      addEnemy(random_.lane(), kLaneLength);
     }
   }
 
@@ -647,7 +644,7 @@ class LaneLimit {
   std::array<Lane, 5> lanes_;
   std::vector<Hit> hits_;
   std::vector<std::uint32_t> escaped_;
-  std::uint32_t rng_ = kSeed;
+  LaneRandom random_;
   std::uint32_t nextId_ = 0;
   // The engine's frame time: whole nanoseconds, then a float.
   float deltaTime_ = static_cast<float>(static_cast<double>(std::llround(kFrameSeconds * 1e9)) / 1e9);
@@ -729,6 +726,7 @@ BENCHMARK(BM_LaneSwarmFrame)->Arg(100)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(b
 //   how 0: the update through the base class, as an engine calls every behaviour
 //   how 1: the update called on the enemy's own type, as a per-type pass would (the call inlined)
 //   how 2: the per-type pass, then each enemy's box written from its transform
+// Position and rotation, as the engine's transform keeps them hot: the moves stride as they would there.
 struct FloorTransform {
   platform::Vec3 position{0.0f};
   platform::Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -739,9 +737,6 @@ struct FloorBox {
 };
 class FloorBehaviour {
  public:
-  FloorBehaviour() = default;
-  FloorBehaviour(const FloorBehaviour&) = delete;
-  FloorBehaviour& operator=(const FloorBehaviour&) = delete;
   virtual ~FloorBehaviour() = default;
   virtual void update(float deltaTime) = 0;
   FloorTransform* transform = nullptr;
@@ -759,12 +754,10 @@ void BM_ObjectFloor(benchmark::State& state) {
   std::vector<FloorEnemy> enemies(n);
   std::vector<FloorBehaviour*> behaviours(n);
   std::vector<FloorBox> boxes(n);
-  std::uint32_t rng = kSeed;
+  LaneRandom random;
   for (std::size_t i = 0; i < n; ++i) {
-    rng = rng * 1664525u + 1013904223u;
-    const auto lane = static_cast<float>((rng >> 16) % 5);
-    rng = rng * 1664525u + 1013904223u;
-    const auto z = static_cast<float>(static_cast<double>(rng >> 8) / 16777216.0 * kLaneLength);
+    const auto lane = static_cast<float>(random.lane());
+    const auto z = static_cast<float>(random.unit() * kLaneLength);
     transforms[i].position = platform::Vec3(-4.0f + 2.0f * lane, 0.0f, z);
     enemies[i].transform = &transforms[i];
     behaviours[i] = &enemies[i];
